@@ -14,6 +14,7 @@
 
 #include "drivers/gtk/web_channel.h"
 #include "drivers/gtk/web_host/embedder_keys.h"
+#include "plat/library_cache_leaks.h"
 
 namespace plat::gtk {
 namespace {
@@ -133,6 +134,10 @@ private:
 
 }  // namespace
 }  // namespace plat::gtk
+
+extern "C" const char* __lsan_default_suppressions() {
+    return plat::kLibraryCacheLeaks;
+}
 
 int main(int argc, char** argv) {
     // The channel's end tells of a program that has ended; the signal covers a host that is
