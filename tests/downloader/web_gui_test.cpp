@@ -163,10 +163,14 @@ protected:
         auto until = std::chrono::steady_clock::now() + time;
         PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
     }
+    // The page asked for has completed; a new widget's blank page completes first.
     bool Load(DUIIE* web, const std::string& file) {
-        std::size_t before = handler.completed.size();
-        web->OpenUrl(Wide(vael::test::NginxUrl("/" + file)).c_str());
-        return PumpUntil([&] { return handler.completed.size() > before; });
+        std::wstring url = Wide(vael::test::NginxUrl("/" + file));
+        web->OpenUrl(url.c_str());
+        return PumpUntil([&] {
+            return std::find(handler.completed.begin(), handler.completed.end(), url) !=
+                   handler.completed.end();
+        });
     }
 
     plat::test::XvfbDisplay display;
@@ -286,14 +290,12 @@ TEST_F(WebOnScreen, F5ReloadsThePage) {
 TEST_F(WebOnScreen, TypedTextReachesThePage) {
     ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
     std::string file = ServePage("typing",
-                                 "<html><head><title>typing</title></head>"
-                                 "<body style='margin:0'><input "
+                                 "<html><body style='margin:0'><input "
                                  "style='width:400px;height:300px;font-size:40px' "
                                  "oninput='document.title = this.value'></body></html>");
     DUIIE* web = OpenWebWindow();
     ASSERT_NE(web, nullptr);
     ASSERT_TRUE(Load(web, file));
-    ASSERT_TRUE(PumpUntil([&] { return handler.HasTitle(L"typing"); }));
 
     ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 sleep 0.3 type 'vael 1'"), 0);
     EXPECT_TRUE(PumpUntil([&] { return handler.HasTitle(L"vael 1"); }));
@@ -501,13 +503,11 @@ std::vector<pid_t> DescendantsNamed(pid_t parent, const std::string& name) {
 // stays, and calls on the page fail at once instead of waiting for an answer.
 TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
     std::string file = ServePage("host-ends",
-                                 "<html><head><title>joins</title><script>"
-                                 "function join(a, b) { return a + b; }"
+                                 "<html><head><script>function join(a, b) { return a + b; }"
                                  "</script></head></html>");
     DUIIE* web = OpenWebWindow();
     ASSERT_NE(web, nullptr);
     ASSERT_TRUE(Load(web, file));
-    ASSERT_TRUE(PumpUntil([&] { return handler.HasTitle(L"joins"); }));
     wchar_t result[16] = {};
     ASSERT_EQ(web->CallScript(L"join", {L"a", L"b"}, result, 16), plat::S_OK);
 
