@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,8 +98,11 @@ private:
         cairo_t* m_cr;
     };
 
-    bool SetKeptScaledSource(cairo_t* cr, IDMBitmap* bitmap, const RECT& source,
-                             const RECT& destination) const;
+    using SurfaceRef = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+    SurfaceRef KeptScaledPicture(IDMBitmap* bitmap, const RECT& source, const RECT& destination,
+                                 std::uint64_t& contentId) const;
+    bool DrawOnWholePixels(IDMBitmap* bitmap, const RECT& source, const RECT& destination);
     RECT ToDevice(const RECT& rect) const;
     RECT DeviceBounds() const;
     DMRectSet CurrentClip() const;
