@@ -144,14 +144,7 @@ bool DMCanvasImpl::DrawOnWholePixels(IDMBitmap* bitmap, const RECT& source,
     if (!over.Ready()) {
         return false;
     }
-    RECT reach = IntersectRects(device, DeviceBounds());
-    if (!m_clip) {
-        over.Draw(reach);
-    } else {
-        for (const RECT& rect : m_clip->Rects()) {
-            over.Draw(IntersectRects(rect, reach));
-        }
-    }
+    ForEachVisiblePart(device, [&over](const RECT& part) { over.Draw(part); });
     target.MarkDirty();
     return true;
 }
