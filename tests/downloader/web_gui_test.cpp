@@ -267,7 +267,10 @@ TEST_F(WebOnScreen, SilentPagesScriptsAndWindowExternal) {
     EXPECT_TRUE(plat::FAILED(web->CallScript(L"noSuchFunction", {}, result, 64)));
 }
 
+// The refresh key reaches the window under a window manager too, which gives the keyboard to
+// the window while the pointer is over the page.
 TEST_F(WebOnScreen, F5ReloadsThePage) {
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
     std::string file = ServePage("reload", "<html><body>reload me</body></html>");
     DUIIE* web = OpenWebWindow();
     ASSERT_NE(web, nullptr);

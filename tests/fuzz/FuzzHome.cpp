@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "plat/library_cache_leaks.h"
+
 namespace vael::fuzz {
 
 const std::filesystem::path& Home() {
@@ -26,9 +28,6 @@ const std::filesystem::path& Home() {
 
 }  // namespace vael::fuzz
 
-// fontconfig and pango keep caches for the life of the process, which LeakSanitizer would
-// report at exit; leaks of the project's own code still count.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+    return plat::kLibraryCacheLeaks;
 }

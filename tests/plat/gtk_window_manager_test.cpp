@@ -41,12 +41,7 @@ class WindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_display.Running()) << "Xvfb did not start";
-        ASSERT_TRUE(m_display.Start({"openbox"}));
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!RunCommand("wmctrl -m >/dev/null 2>&1")) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not start";
-            std::this_thread::sleep_for(50ms);
-        }
+        ASSERT_TRUE(m_display.StartWindowManager()) << "openbox did not start";
         setenv("DM_DRIVER", "gtk", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
         RegisterModuleResource(L"ICON", 1, kIcon, sizeof kIcon - 1);

@@ -93,4 +93,10 @@ bool XvfbDisplay::Start(const std::vector<std::string>& arguments) {
     return process > 0;
 }
 
+bool XvfbDisplay::StartWindowManager() {
+    return Start({"openbox"}) &&
+           vael::test::WaitUntil([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; },
+                                 std::chrono::seconds(5));
+}
+
 }  // namespace plat::test

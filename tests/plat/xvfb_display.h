@@ -23,6 +23,8 @@ public:
     // Starts a program on this display (a window manager, a compositor) that lives until the
     // display goes; false when it cannot be started.
     bool Start(const std::vector<std::string>& arguments);
+    // Starts openbox and waits until it manages the screen; false when it does not in time.
+    bool StartWindowManager();
 
 private:
     pid_t m_process = -1;

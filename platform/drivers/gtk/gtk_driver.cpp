@@ -9,7 +9,7 @@
 #include "drivers/gtk/gtk_cursors.h"
 #include "drivers/gtk/gtk_folder_picker.h"
 #include "drivers/gtk/gtk_message_box.h"
-#include "drivers/gtk/gtk_web_view.h"
+#include "drivers/gtk/remote_web_view.h"
 #include "plat/folder_picker.h"
 #include "plat/message_box.h"
 #include "plat/message_queue.h"
@@ -235,7 +235,7 @@ std::unique_ptr<WebView> GtkDriver::CreateWebView(HWND host, WebViewClient& clie
         return nullptr;
     }
     return std::make_unique<DeferredWebView>(TopOwner(*surface), surface->Layer(), client,
-                                             MakeWebKitView);
+                                             MakeRemoteWebView);
 #else
     (void)host;
     (void)client;

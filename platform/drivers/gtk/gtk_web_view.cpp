@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "drivers/gtk/glib_text.h"
+
 namespace plat::gtk {
 namespace {
 
@@ -42,30 +44,6 @@ if (typeof target !== 'function') {
 var result = target.apply(window, JSON.parse(args));
 return result === undefined || result === null ? '' : String(result);
 )js";
-
-// The module converts with GLib and keeps no copy of the platform's converters: WebKit's texts
-// are UTF-8, and wchar_t holds UCS-4.
-static_assert(sizeof(wchar_t) == sizeof(gunichar));
-
-std::wstring Wide(const char* text) {
-    glong length = 0;
-    gunichar* characters = text ? g_utf8_to_ucs4(text, -1, nullptr, &length, nullptr) : nullptr;
-    std::wstring wide(reinterpret_cast<const wchar_t*>(characters), characters ? length : 0);
-    g_free(characters);
-    return wide;
-}
-
-std::wstring Wide(const std::string& text) {
-    return Wide(text.c_str());
-}
-
-std::string Utf8(const std::wstring& wide) {
-    gchar* text = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(wide.data()),
-                                 static_cast<glong>(wide.size()), nullptr, nullptr, nullptr);
-    std::string utf8 = text ? text : "";
-    g_free(text);
-    return utf8;
-}
 
 // The texts as a JSON array of strings.
 std::string JsonArray(const std::vector<std::wstring>& texts) {
@@ -459,8 +437,8 @@ gboolean GtkWebView::OnExternalMessage(WebKitUserContentManager*, JSCValue* mess
 
 }  // namespace
 
-extern "C" WebView* vael_make_webkit_view(GtkFixed* layer, WebViewClient& client) {
-    return new GtkWebView(layer, client);
+std::unique_ptr<WebView> MakeGtkWebView(GtkFixed* layer, WebViewClient& client) {
+    return std::make_unique<GtkWebView>(layer, client);
 }
 
 }  // namespace plat::gtk

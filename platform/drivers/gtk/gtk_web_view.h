@@ -1,6 +1,5 @@
-// The gtk driver's web view: a WebKitWebView inside a host surface, at a rectangle of its
-// client area. WebKit lives in a module of its own, loaded when the first view is made, so a
-// program starts and shows its windows without loading WebKit's hundred libraries.
+// A web view of WebKitGTK inside a container, at a rectangle of it. Only the page host program
+// links WebKit: the gtk driver shows pages through it.
 #pragma once
 
 #include <memory>
@@ -10,11 +9,6 @@
 
 namespace plat::gtk {
 
-// The module's one entry point; `layer` is the host surface's container for native children.
-extern "C" __attribute__((visibility("default"))) WebView* vael_make_webkit_view(
-    GtkFixed* layer, WebViewClient& client);
-
-// A view from the module, loaded at the first call; null when the module cannot be loaded.
-std::unique_ptr<WebView> MakeWebKitView(GtkFixed* layer, WebViewClient& client);
+std::unique_ptr<WebView> MakeGtkWebView(GtkFixed* layer, WebViewClient& client);
 
 }  // namespace plat::gtk

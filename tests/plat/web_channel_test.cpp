@@ -1,0 +1,90 @@
+// The socket between the gtk driver and its page host: calls answered while both ends call at
+// once, messages kept in order, an end that goes, and arguments of the wrong shape.
+#include "drivers/gtk/web_channel.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace plat::gtk {
+namespace {
+
+struct Ends {
+    Ends() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0); }
+    int fds[2] = {-1, -1};
+};
+
+// Each end answers "Name" with its own name and records what it was told.
+struct Peer {
+    explicit Peer(int socket, std::wstring name)
+        : name(std::move(name)),
+          channel(
+              socket,
+              [this](const std::string& method, GVariant* arguments) -> GVariant* {
+                  heard.push_back(method + ":" + std::to_string(NumberOf(arguments, 0)));
+                  return method == "Name" ? g_variant_new("(@s)", TextVariant(this->name))
+                                          : nullptr;
+              },
+              [this] { closed = true; }) {}
+
+    std::wstring name;
+    std::vector<std::string> heard;
+    bool closed = false;
+    WebChannel channel;
+};
+
+TEST(WebChannel, BothEndsCallingAtOnceGetTheirAnswers) {
+    Ends ends;
+    Peer left(ends.fds[0], L"左");
+    Peer right(ends.fds[1], L"right");
+    std::wstring rightHeard;
+    std::thread other([&] { rightHeard = TextOf(right.channel.Call("Name").get(), 0); });
+    std::wstring leftHeard = TextOf(left.channel.Call("Name").get(), 0);
+    other.join();
+    EXPECT_EQ(leftHeard, L"right");
+    EXPECT_EQ(rightHeard, L"左");
+}
+
+// Posted messages are served in their order, also while the receiver waits for an answer.
+TEST(WebChannel, PostsArriveInOrderBeforeTheAnswer) {
+    Ends ends;
+    Peer left(ends.fds[0], L"left");
+    Peer right(ends.fds[1], L"right");
+    std::thread other([&] {
+        for (int i = 1; i <= 3; ++i) {
+            right.channel.Post("Step", g_variant_new("(i)", i));
+        }
+        right.channel.Call("Name");
+    });
+    left.channel.Call("Wait");
+    other.join();
+    EXPECT_EQ(left.heard, (std::vector<std::string>{"Step:1", "Step:2", "Step:3", "Name:0"}));
+}
+
+TEST(WebChannel, ACallToAnEndThatHasGoneAnswersNothing) {
+    Ends ends;
+    Peer left(ends.fds[0], L"left");
+    close(ends.fds[1]);
+    EXPECT_EQ(left.channel.Call("Name"), nullptr);
+    EXPECT_TRUE(left.closed);
+    left.channel.Post("Step");
+}
+
+TEST(WebChannel, ArgumentsOfAnotherShapeReadAsEmpty) {
+    Variant arguments(g_variant_ref_sink(g_variant_new("(sib)", "text", 7, TRUE)));
+    EXPECT_EQ(TextOf(arguments.get(), 0), L"text");
+    EXPECT_EQ(NumberOf(arguments.get(), 1), 7);
+    EXPECT_TRUE(FlagOf(arguments.get(), 2));
+    EXPECT_EQ(TextOf(arguments.get(), 1), L"");
+    EXPECT_EQ(NumberOf(arguments.get(), 0), 0);
+    EXPECT_FALSE(FlagOf(arguments.get(), 3));
+    EXPECT_TRUE(TextsOf(arguments.get(), 0).empty());
+    EXPECT_TRUE(BytesOf(nullptr, 0).empty());
+}
+
+}  // namespace
+}  // namespace plat::gtk
