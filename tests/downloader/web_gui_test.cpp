@@ -282,6 +282,23 @@ TEST_F(WebOnScreen, F5ReloadsThePage) {
     EXPECT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 2; }));
 }
 
+// Keys typed into the page reach it through the window, as the refresh key does.
+TEST_F(WebOnScreen, TypedTextReachesThePage) {
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
+    std::string file = ServePage("typing",
+                                 "<html><head><title>typing</title></head>"
+                                 "<body style='margin:0'><input "
+                                 "style='width:400px;height:300px;font-size:40px' "
+                                 "oninput='document.title = this.value'></body></html>");
+    DUIIE* web = OpenWebWindow();
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(Load(web, file));
+    ASSERT_TRUE(PumpUntil([&] { return handler.HasTitle(L"typing"); }));
+
+    ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 sleep 0.3 type 'vael 1'"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return handler.HasTitle(L"vael 1"); }));
+}
+
 // The screen's pixel as 0xRRGGBB.
 unsigned ScreenPixel(GdkPixbuf* screen, int x, int y) {
     const guchar* at = gdk_pixbuf_get_pixels(screen) + y * gdk_pixbuf_get_rowstride(screen) +
@@ -465,6 +482,45 @@ TEST(WebProcesses, EndWithTheProgram) {
     bool ended = vael::test::WaitUntil(
         [&] { return std::none_of(helpers.begin(), helpers.end(), Running); }, 10s);
     EXPECT_TRUE(ended) << "a WebKit process outlived the program";
+}
+
+// The processes below `parent` whose program is `name`.
+std::vector<pid_t> DescendantsNamed(pid_t parent, const std::string& name) {
+    std::vector<pid_t> named;
+    for (pid_t process : Descendants(parent)) {
+        std::string program;
+        std::getline(std::ifstream("/proc/" + std::to_string(process) + "/comm"), program);
+        if (program == name) {
+            named.push_back(process);
+        }
+    }
+    return named;
+}
+
+// A page host that ends (it crashed, or was killed) takes only the page with it: the window
+// stays, and calls on the page fail at once instead of waiting for an answer.
+TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
+    std::string file = ServePage("host-ends",
+                                 "<html><head><title>joins</title><script>"
+                                 "function join(a, b) { return a + b; }"
+                                 "</script></head></html>");
+    DUIIE* web = OpenWebWindow();
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(Load(web, file));
+    ASSERT_TRUE(PumpUntil([&] { return handler.HasTitle(L"joins"); }));
+    wchar_t result[16] = {};
+    ASSERT_EQ(web->CallScript(L"join", {L"a", L"b"}, result, 16), plat::S_OK);
+
+    std::vector<pid_t> hosts = DescendantsNamed(getpid(), "vael-web-host");
+    ASSERT_EQ(hosts.size(), 1u);
+    kill(hosts[0], SIGKILL);
+    Settle(300ms);
+    auto asked = std::chrono::steady_clock::now();
+    EXPECT_TRUE(plat::FAILED(web->CallScript(L"join", {L"a", L"b"}, result, 16)));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_TRUE(host->IsWindow());
+    host->DestroyWindow();
+    EXPECT_FALSE(host->IsWindow());
 }
 
 }  // namespace

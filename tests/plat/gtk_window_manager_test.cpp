@@ -51,6 +51,14 @@ protected:
     // A visible, opaque window with a title the window manager's tools find it by; an owned one
     // shows without taking the activation, as a popup does.
     HWND ShowWindowTitled(const wchar_t* title, RECT rect, HWND owner = nullptr) {
+        HWND window = CreateWindowTitled(title, rect, owner);
+        ShowWindow(window, owner ? SW_SHOWNA : SW_SHOW);
+        Settle(300ms);
+        return window;
+    }
+
+    // The same, not shown yet.
+    HWND CreateWindowTitled(const wchar_t* title, RECT rect, HWND owner = nullptr) {
         HWND window =
             CreateRecordingWindow(WS_POPUP, rect, owner, WS_EX_LAYERED, CS_DBLCLKS, title);
         m_pixels.emplace_back((rect.right - rect.left) * (rect.bottom - rect.top), 0xFF4060A0);
@@ -60,8 +68,6 @@ protected:
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         EXPECT_TRUE(UpdateLayeredWindow(window, nullptr, nullptr, picture, nullptr, &blend,
                                         ULW_ALPHA, nullptr));
-        ShowWindow(window, owner ? SW_SHOWNA : SW_SHOW);
-        Settle(300ms);
         return window;
     }
 
@@ -183,6 +189,21 @@ TEST_F(WindowManager, OwnedPopupsStayOffTheTaskBarAndLeaveTheFocusWithTheOwner) 
     EXPECT_TRUE(RunCommand("xprop -name Main _NET_WM_ICON | grep -q 'Icon (128 x 128)'"));
     EXPECT_TRUE(RunCommand("xprop -name Main WM_CLASS | grep -q '\"plat_gtk_desktop_tests\"'"));
     EXPECT_FALSE(RunCommand("xprop -name Popup _NET_WM_ICON | grep -q Icon"));
+}
+
+// A popup shown before its owner (the launcher shows its news page while it makes the main
+// window) stays above the owner when the owner is clicked and raised.
+TEST_F(WindowManager, APopupShownBeforeItsOwnerStaysAboveIt) {
+    HWND main = CreateWindowTitled(L"Main", {100, 100, 400, 300});
+    ShowWindowTitled(L"Popup", {150, 150, 250, 200}, main);
+    ShowWindow(main, SW_SHOW);
+    Settle(300ms);
+    ASSERT_TRUE(RunCommand("xdotool mousemove 350 250 click 1"));
+    Settle(300ms);
+    EXPECT_TRUE(RunCommand(
+        "[ \"$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -1)\" = "
+        "\"$(printf '0x%x' \"$(xdotool search --name '^Popup$')\")\" ]"))
+        << "the popup is the top window";
 }
 
 }  // namespace

@@ -127,21 +127,27 @@ void GtkDriver::DestroySurface(HWND window) {
 
 void GtkDriver::ShowSurface(HWND window, SurfaceShow show, bool activate) {
     if (GtkSurface* surface = Find(window)) {
+        bool shownBefore = gtk_widget_get_visible(GTK_WIDGET(surface->Window()));
         surface->Show(show, activate);
         if (show != SurfaceShow::Hidden) {
-            RaiseOwnedWindows(surface->Window());
+            RaiseOwnedWindows(surface->Window(), !shownBefore);
         }
     }
 }
 
 // Owned windows stay above their owner, as on Windows; without a window manager nothing else
-// keeps them there.
-void GtkDriver::RaiseOwnedWindows(GtkWindow* owner) {
+// keeps them there. A window manager keeps them above their owner only when it knew the owner
+// as they came: an owner shown after them is named to them once more.
+void GtkDriver::RaiseOwnedWindows(GtkWindow* owner, bool ownerShownNow) {
     for (auto& [handle, surface] : m_surfaces) {
         GtkWindow* owned = surface->Window();
         GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(owned));
         if (gtk_window_get_transient_for(owned) == owner && native &&
             gtk_widget_get_visible(GTK_WIDGET(owned))) {
+            if (ownerShownNow) {
+                gtk_window_set_transient_for(owned, nullptr);
+                gtk_window_set_transient_for(owned, owner);
+            }
             gdk_window_raise(native);
         }
     }

@@ -45,7 +45,7 @@ private:
     GtkWindow* WindowOf(HWND window);
     // The window at the top of the surface's owners, the surface itself when it has none.
     GtkSurface& TopOwner(GtkSurface& surface);
-    void RaiseOwnedWindows(GtkWindow* owner);
+    void RaiseOwnedWindows(GtkWindow* owner, bool ownerShownNow);
     // Runs `work` on GTK's thread and answers its result; other threads wait for it.
     template <typename Result>
     Result OnGtkThread(std::function<Result()> work);
