@@ -1,6 +1,5 @@
 #include "DMPictureOver.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "DMRectHelpers.h"
