@@ -11,12 +11,14 @@
 #include <thread>
 
 #include "HttpServers.h"
+#include "IERealWnd.h"
 #include "OnScreen.h"
 #include "Startup.h"
 #include "TempDir.h"
 #include "ZipWriter.h"
 #include "plat/drive_map.h"
 #include "plat/resources.h"
+#include "plat/show_commands.h"
 #include "plat/window.h"
 #include "xvfb_display.h"
 
@@ -55,6 +57,45 @@ TEST(LauncherOnScreen, AClickOnDownloadInstallsTheGame) {
         plat::PrefixFolder() / "drive_c" / "Program Files (x86)" / "Halvorn" / "Vael";
     EXPECT_EQ(vael::test::ReadFile(installed / "ORVN" / "Play.exe"), "MZ classic");
     EXPECT_FALSE(fs::exists(installed / name));
+}
+
+// The minimise button under a window manager: the news popup leaves the screen with the window
+// and comes back over its splash area when the window is restored.
+TEST(LauncherOnScreen, TheNewsPopupGoesAndComesWithTheMinimisedWindow) {
+    plat::test::XvfbDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
+    setenv("DM_DRIVER", "gtk", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    Launcher launcher(nullptr);
+    ASSERT_EQ(launcher.Start(), std::nullopt);
+    plat::HWND window = launcher.MainWindow().m_hWnd;
+    auto* news = dynamic_cast<IERealWnd*>(launcher.MainWindow().FindChildByName(L"ieobj"));
+    ASSERT_NE(news, nullptr);
+    ASSERT_NE(news->GetIEWnd(), nullptr);
+    plat::HWND popup = news->GetIEWnd()->m_hWnd;
+    vael::test::Settle(500ms);
+    plat::RECT shown{};
+    plat::GetWindowRect(popup, &shown);
+    auto onScreen = [] {
+        return std::system("xdotool search --onlyvisible --name '^新闻页$' >/dev/null") == 0;
+    };
+    ASSERT_TRUE(onScreen());
+
+    plat::SendMessageW(window, plat::WM_SYSCOMMAND, plat::SC_MINIMIZE, 0);
+    ASSERT_TRUE(vael::test::PumpUntil([&] { return plat::IsIconic(window); }));
+    vael::test::Settle(500ms);
+    EXPECT_FALSE(onScreen());
+
+    ASSERT_EQ(std::system("xdotool search --name '下载器' windowactivate"), 0);
+    ASSERT_TRUE(vael::test::PumpUntil([&] { return !plat::IsIconic(window); }));
+    vael::test::Settle(500ms);
+    plat::RECT back{};
+    plat::GetWindowRect(popup, &back);
+    EXPECT_EQ(back.left, shown.left);
+    EXPECT_EQ(back.top, shown.top);
+    EXPECT_TRUE(onScreen());
+    launcher.MainWindow().DestroyWindow();
 }
 
 }  // namespace

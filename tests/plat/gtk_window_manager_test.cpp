@@ -206,5 +206,29 @@ TEST_F(WindowManager, APopupShownBeforeItsOwnerStaysAboveIt) {
         << "the popup is the top window";
 }
 
+// The window manager minimises an owner's popup with it; the popup is hidden while the owner is
+// minimised, never shown minimised somewhere of its own, and comes back over its owner.
+TEST_F(WindowManager, APopupGoesAndComesWithItsMinimisedOwner) {
+    HWND main = ShowWindowTitled(L"Main", {100, 100, 400, 300});
+    HWND popup = ShowWindowTitled(L"Popup", {150, 150, 250, 200}, main);
+    ASSERT_TRUE(RunCommand("xdotool search --name '^Main$' windowminimize"));
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(main); }));
+    Settle(500ms);
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_FALSE(IsIconic(popup));
+    EXPECT_FALSE(RunCommand("xdotool search --onlyvisible --name '^Popup$' >/dev/null"))
+        << "the popup is on screen";
+
+    ASSERT_TRUE(RunCommand("wmctrl -a Main"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main); }));
+    Settle(500ms);
+    EXPECT_TRUE(IsWindowVisible(popup));
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    EXPECT_EQ(rect.left, 150);
+    EXPECT_EQ(rect.top, 150);
+    EXPECT_TRUE(RunCommand("xdotool search --onlyvisible --name '^Popup$' >/dev/null"));
+}
+
 }  // namespace
 }  // namespace plat::test

@@ -164,6 +164,10 @@ void GtkSurface::ApplyStyle(const SurfaceDescription& description) {
 
 void GtkSurface::Show(SurfaceShow show, bool activate) {
     GtkWindow* window = Window();
+    // GTK forgets where a hidden window was: it comes back where the window system has it.
+    if (show != SurfaceShow::Hidden && !gtk_widget_get_visible(m_window)) {
+        gtk_window_move(window, m_bounds.left, m_bounds.top);
+    }
     switch (show) {
         case SurfaceShow::Hidden:
             gtk_widget_hide(m_window);

@@ -41,6 +41,13 @@ void Deactivated() {
     }
 }
 
+// A window manager minimises and restores the windows an owner owns along with it; the window
+// system hides and shows them itself as the owner goes and comes, and a popup is never
+// minimised on its own.
+bool Owned(HWND window) {
+    return GetWindow(window, GW_OWNER) != nullptr;
+}
+
 void Placed(HWND window, const RECT& bounds) {
     RECT now{};
     GetWindowRect(window, &now);
@@ -68,12 +75,13 @@ void Follow(const SurfaceEvent& event) {
             Placed(event.window, event.bounds);
             break;
         case Kind::Minimized:
-            if (!IsIconic(event.window)) {
+            if (!Owned(event.window) && !IsIconic(event.window) &&
+                IsWindowVisible(event.window)) {
                 ShowWindow(event.window, SW_MINIMIZE);
             }
             break;
         case Kind::Restored:
-            if (IsIconic(event.window) && IsWindowVisible(event.window)) {
+            if (!Owned(event.window) && IsIconic(event.window) && IsWindowVisible(event.window)) {
                 ShowWindow(event.window, SW_RESTORE);
             }
             break;
