@@ -46,6 +46,14 @@ void BM_OpenMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond);
 
+// One hover step: the pointer moves and every message it causes is served. Kept out of line
+// so that an instruction counter can count exactly the hover steps (callgrind's
+// --toggle-collect='*MovePointerAndServe*').
+[[gnu::noinline]] void MovePointerAndServe(POINT at) {
+    plat::headless::MoveMouse(at.x, at.y);
+    vael::test::PumpMessages();
+}
+
 void BM_HoverOneButton(benchmark::State& state) {
     DMApp app;
     if (!LoadSkin(app)) {
@@ -60,9 +68,7 @@ void BM_HoverOneButton(benchmark::State& state) {
     bool hover = false;
     for (auto _ : state) {
         hover = !hover;
-        POINT at = hover ? over : beside;
-        plat::headless::MoveMouse(at.x, at.y);
-        vael::test::PumpMessages();
+        MovePointerAndServe(hover ? over : beside);
     }
     host->DestroyWindow();
     vael::test::PumpMessages();

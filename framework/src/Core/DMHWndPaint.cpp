@@ -181,15 +181,12 @@ void DMHWnd::UpdateToScreen(plat::HDC context, const RECT& rect, bool useRect) {
 }
 
 // The platform has no indirect layered update; the plain one takes the dirty rectangle too.
+// The window keeps its place and size, so neither is given: nothing is moved.
 void DMHWnd::PresentLayered(const RECT& rect, IDMCanvas* picture, BYTE alpha) {
-    RECT window{};
-    GetWindowRect(&window);
-    POINT position{window.left, window.top};
-    SIZE size{window.right - window.left, window.bottom - window.top};
     POINT origin{0, 0};
     plat::BLENDFUNCTION blend{plat::AC_SRC_OVER, 0, alpha, plat::AC_SRC_ALPHA};
     const RECT* dirty = IsEmptyRect(rect) ? nullptr : &rect;
-    plat::UpdateLayeredWindow(m_hWnd, &position, &size, PixelsOf(picture), &origin, &blend,
+    plat::UpdateLayeredWindow(m_hWnd, nullptr, nullptr, PixelsOf(picture), &origin, &blend,
                               plat::ULW_ALPHA, dirty);
 }
 

@@ -13,11 +13,6 @@ namespace {
 constexpr int kNearWholeSlack = 100;
 constexpr int kMostFragments = 9;
 
-bool ContainsRect(const RECT& outer, const RECT& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
 bool Meets(IDMRegion* region, const RECT& rect) {
     return !IsEmptyRect(rect) && region->RectInRegion(rect);
 }

@@ -67,20 +67,27 @@ int SetStates(const DMColor (&colors)[DMSTATE_COUNT]) {
     return count;
 }
 
-// The skin a reference names, written without spaces.
-IDMSkin* ResolveSkin(const DMStringT& reference) {
+DMStringT WithoutSpaces(const DMStringT& text) {
     DMStringT compact;
-    for (wchar_t c : reference) {
+    for (wchar_t c : text) {
         if (c != L' ') {
             compact += c;
         }
     }
-    if (compact.empty()) {
+    return compact;
+}
+
+// The skin a reference names, written without spaces.
+IDMSkin* ResolveSkin(const DMStringT& reference) {
+    if (reference.find(L' ') != DMStringT::npos) {
+        return ResolveSkin(WithoutSpaces(reference));
+    }
+    if (reference.empty()) {
         return nullptr;
     }
-    IDMSkin* skin = DMApp::GetObjPtr()->GetSkin(compact);
+    IDMSkin* skin = DMApp::GetObjPtr()->GetSkin(reference);
     if (!skin) {
-        LOG_ERR(L"[mid](skin类型)获取失败!:%ls\n", compact.c_str());
+        LOG_ERR(L"[mid](skin类型)获取失败!:%ls\n", reference.c_str());
     }
     return skin;
 }

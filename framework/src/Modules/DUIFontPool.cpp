@@ -8,6 +8,13 @@
 #include "DMRegType.h"
 
 namespace DM {
+namespace {
+
+// Beyond this many remembered descriptions the answers start again.
+constexpr std::size_t kMostAnswers = 1024;
+
+}  // namespace
+
 // The platform's default interface font at 14 pixels, in the Song face.
 DUIFontPool::DUIFontPool() : m_strDefaultFace(L"宋体") {
     m_defaultFont.lfHeight = -14;
@@ -34,6 +41,21 @@ IDMFont* DUIFontPool::FontFor(const DMStringT& key, const plat::LOGFONTW& font) 
 }
 
 IDMFont* DUIFontPool::GetFont(const DMStringT& description) {
+    auto answered = m_answers.find(description);
+    if (answered != m_answers.end()) {
+        return answered->second;
+    }
+    IDMFont* font = LookUpFont(description);
+    if (font) {
+        if (m_answers.size() >= kMostAnswers) {
+            m_answers.clear();
+        }
+        m_answers.emplace(description, font);
+    }
+    return font;
+}
+
+IDMFont* DUIFontPool::LookUpFont(const DMStringT& description) {
     DMStringT text = LowerCase(TrimSpaces(description));
     if (std::optional<plat::LOGFONTW> font = ParseFontDescription(text, m_defaultFont)) {
         return FontFor(NormalisedFontText(*font), *font);
@@ -48,6 +70,7 @@ bool DUIFontPool::SetDefaultFont(const DMStringT& description) {
     }
     m_defaultFont = *font;
     m_strDefaultFace = font->lfFaceName;
+    m_answers.clear();
     return true;
 }
 

@@ -10,6 +10,9 @@
 namespace DM {
 namespace {
 
+// Beyond this many remembered references the answers start again.
+constexpr std::size_t kMostAnswers = 1024;
+
 std::vector<DMStringT> Split(const DMStringT& text, wchar_t separator) {
     std::vector<DMStringT> parts;
     std::size_t start = 0;
@@ -61,6 +64,7 @@ void DUISkinPool::AddSkinPoolItem(const DMXmlNode& element) {
         }
     }
     m_pools.SetAt(name, pool);
+    m_answers.clear();
 }
 
 IDMSkin* DUISkinPool::FindSkin(const DMStringT& pool, const DMStringT& id, bool searchAll) {
@@ -83,6 +87,19 @@ IDMSkin* DUISkinPool::FindSkin(const DMStringT& pool, const DMStringT& id, bool 
 }
 
 IDMSkin* DUISkinPool::GetSkin(const DMStringT& reference) {
+    auto answered = m_answers.find(reference);
+    if (answered != m_answers.end()) {
+        return answered->second;
+    }
+    if (m_answers.size() >= kMostAnswers) {
+        m_answers.clear();
+    }
+    IDMSkin* skin = LookUpSkin(reference);
+    m_answers.emplace(reference, skin);
+    return skin;
+}
+
+IDMSkin* DUISkinPool::LookUpSkin(const DMStringT& reference) {
     if (reference.empty()) {
         return nullptr;
     }

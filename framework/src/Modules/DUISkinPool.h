@@ -2,6 +2,7 @@
 // ids are kept in lower case.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "DMMapT.h"
@@ -21,7 +22,8 @@ class DUISkinPool {
 public:
     // Adds the skins of one `skin` element to the pool it names.
     void AddSkinPoolItem(const DMXmlNode& element);
-    // "id" or "pool:id"; none for an empty reference or one of more than two parts.
+    // "id" or "pool:id"; none for an empty reference or one of more than two parts. Answers
+    // are remembered by reference until skins are added, since widgets ask on every paint.
     IDMSkin* GetSkin(const DMStringT& reference);
     // The skin in the named pool, or with `searchAll` in the first pool that has the id.
     IDMSkin* FindSkin(const DMStringT& pool, const DMStringT& id, bool searchAll);
@@ -33,8 +35,10 @@ public:
 
 private:
     DMSmartPtrT<IDMSkin> CreateSkin(const DMXmlNode& definition);
+    IDMSkin* LookUpSkin(const DMStringT& reference);
 
     DMMapT<DMStringT, DMSmartPtrT<DMSkinPoolItem>> m_pools;
+    std::unordered_map<DMStringT, IDMSkin*> m_answers;
     std::vector<IDMSkin*> m_updated;
 };
 

@@ -90,6 +90,7 @@ std::vector<HWND>& TopLevelOrder() {
 
 std::vector<WindowRecord*> AllWindows() {
     std::vector<WindowRecord*> all;
+    all.reserve(Table().windows.size());
     for (auto& [key, record] : Table().windows) {
         all.push_back(record.get());
     }

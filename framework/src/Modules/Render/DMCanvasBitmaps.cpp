@@ -2,6 +2,8 @@
 #include "DMCanvasImpl.h"
 
 #include "DMBitmapImpl.h"
+#include "DMOpaqueRuns.h"
+#include "DMPictureOver.h"
 #include "DMScaledPictures.h"
 
 namespace DM {
@@ -72,13 +74,20 @@ DMCode DMCanvasImpl::DrawBitmap(IDMBitmap* bitmap, const RECT& source, const REC
         (mode != kStretch && mode != kTile)) {
         return DM_ECODE_FAIL;
     }
+    if (mode == kStretch && alpha == 0xFF && DrawOnWholePixels(bitmap, source, destination)) {
+        return DM_ECODE_OK;
+    }
     Drawing drawing(*this);
     cairo_t* cr = drawing.cr();
     cairo_rectangle(cr, destination.left, destination.top, Width(destination), Height(destination));
     cairo_clip(cr);
+    std::uint64_t keptContent = 0;
     if (mode == kTile) {
         SetTiledSource(cr, bitmap, source, destination);
-    } else if (!SetKeptScaledSource(cr, bitmap, source, destination)) {
+    } else if (SurfaceRef kept = KeptScaledPicture(bitmap, source, destination, keptContent)) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, kept.get(), 0, 0);
+    } else {
         SetStretchedSource(cr, bitmap, source, destination);
     }
     if (alpha == 0xFF) {
@@ -91,22 +100,52 @@ DMCode DMCanvasImpl::DrawBitmap(IDMBitmap* bitmap, const RECT& source, const REC
 
 // A picture that is scaled, whose pixels only change through its own operations, and whose
 // destination is worth keeping, comes from the kept scaled pictures (in device coordinates).
-bool DMCanvasImpl::SetKeptScaledSource(cairo_t* cr, IDMBitmap* bitmap, const RECT& source,
-                                       const RECT& destination) const {
+DMCanvasImpl::SurfaceRef DMCanvasImpl::KeptScaledPicture(IDMBitmap* bitmap, const RECT& source,
+                                                         const RECT& destination,
+                                                         std::uint64_t& contentId) const {
     auto* picture = dynamic_cast<DMBitmapImpl*>(bitmap);
     RECT device = ToDevice(destination);
     bool scaled = Width(source) != Width(destination) || Height(source) != Height(destination);
     if (!picture || picture->PixelsHandedOut() || !scaled ||
         !KeepsScaledPicture(device, {m_bitmap->GetWidth(), m_bitmap->GetHeight()})) {
+        return SurfaceRef(nullptr, cairo_surface_destroy);
+    }
+    return SurfaceRef(ScaledPicture(picture->Dib(), source, device, contentId),
+                      cairo_surface_destroy);
+}
+
+// A picture drawn at its own size, or a kept scaled picture, lands on whole pixels: it goes
+// straight onto the canvas's pixels under the clip, its opaque part copied rather than blended.
+// Only pictures whose pixels change through their own operations qualify, so that what is
+// known of their opaque part stays true.
+bool DMCanvasImpl::DrawOnWholePixels(IDMBitmap* bitmap, const RECT& source,
+                                     const RECT& destination) {
+    auto* picture = dynamic_cast<DMBitmapImpl*>(bitmap);
+    if (!picture || picture == Bitmap() || picture->PixelsHandedOut()) {
         return false;
     }
-    cairo_surface_t* kept = ScaledPicture(picture->Dib(), source, device);
-    if (!kept) {
+    RECT device = ToDevice(destination);
+    std::uint64_t contentId = 0;
+    SurfaceRef from = KeptScaledPicture(bitmap, source, destination, contentId);
+    POINT offset{0, 0};
+    if (!from) {
+        bool ownSize = Width(source) == Width(destination) && Height(source) == Height(destination);
+        if (!ownSize || !ContainsRect({0, 0, picture->GetWidth(), picture->GetHeight()}, source)) {
+            return false;
+        }
+        picture->Dib().Flush();
+        from = SurfaceRef(cairo_surface_reference(picture->Dib().Surface()), cairo_surface_destroy);
+        offset = {device.left - source.left, device.top - source.top};
+        contentId = picture->Dib().ContentId();
+    }
+    DMDIBHelper& target = Bitmap()->Dib();
+    target.Flush();
+    DMPictureOver over(target.Surface(), from.get(), OpaqueRunsOf(from.get(), contentId), offset);
+    if (!over.Ready()) {
         return false;
     }
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, kept, 0, 0);
-    cairo_surface_destroy(kept);
+    ForEachVisiblePart(device, [&over](const RECT& part) { over.Draw(part); });
+    target.MarkDirty();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "DMCanvasImpl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "DMBitmapImpl.h"
@@ -78,6 +79,16 @@ DMRectSet DMCanvasImpl::CurrentClip() const {
     DMRectSet clip = *m_clip;
     clip.Combine(DMRectSet(DeviceBounds()), RGN_AND);
     return clip;
+}
+
+bool DMCanvasImpl::ShowsWholeBitmap(const RECT& device) const {
+    RECT bounds = DeviceBounds();
+    if (!ContainsRect(device, bounds)) {
+        return false;
+    }
+    return !m_clip ||
+           std::any_of(m_clip->Rects().begin(), m_clip->Rects().end(),
+                       [&bounds](const RECT& rect) { return ContainsRect(rect, bounds); });
 }
 
 RECT DMCanvasImpl::VisiblePart(const RECT& rect) const {
@@ -216,12 +227,10 @@ DMCode DMCanvasImpl::AlphaBlend(IDMCanvas* source, const RECT& sourceRect, const
 }
 
 DMCode DMCanvasImpl::ClearRect(const RECT& rect, DMColor color) {
-    DMRectSet area(ToDevice(rect));
-    area.Combine(CurrentClip(), RGN_AND);
+    RECT device = ToDevice(rect);
     // Cleared whole through cairo, the picture is known to be empty, and pictures drawn over it
     // next are copied instead of blended (which gives the same pixels over transparent black).
-    if (color.ToValue() == 0 && area.Rects().size() == 1 &&
-        EqualRects(area.Box(), DeviceBounds())) {
+    if (color.ToValue() == 0 && ShowsWholeBitmap(device)) {
         cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(m_bitmap->GetBitmap()));
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
@@ -230,12 +239,18 @@ DMCode DMCanvasImpl::ClearRect(const RECT& rect, DMColor color) {
     }
     DMDIBHelper& dib = Bitmap()->Dib();
     dib.Flush();
-    for (const RECT& part : area.Rects()) {
+    ForEachVisiblePart(device, [&dib, value = color.ToValue()](const RECT& part) {
+        auto count = static_cast<std::size_t>(part.right - part.left);
         for (LONG y = part.top; y < part.bottom; ++y) {
-            std::uint32_t* row = dib.Pixels() + static_cast<std::size_t>(y) * dib.Width();
-            std::fill(row + part.left, row + part.right, color.ToValue());
+            std::uint32_t* row =
+                dib.Pixels() + static_cast<std::size_t>(y) * dib.Width() + part.left;
+            if (value == 0) {
+                std::memset(row, 0, count * 4);
+            } else {
+                std::fill_n(row, count, value);
+            }
         }
-    }
+    });
     dib.MarkDirty();
     return DM_ECODE_OK;
 }
@@ -258,9 +273,13 @@ DMCode DMCanvasImpl::GetViewportOrg(POINT& origin) {
 }
 
 void DMCanvasImpl::CombineClip(const DMRectSet& area, int mode) {
-    DMRectSet clip = CurrentClip();
-    clip.Combine(area, mode);
-    m_clip = clip;
+    DMRectSet bounds(DeviceBounds());
+    if (m_clip) {
+        m_clip->Combine(bounds, RGN_AND);
+    } else {
+        m_clip = bounds;
+    }
+    m_clip->Combine(area, mode);
 }
 
 DMCode DMCanvasImpl::PushClip(const RECT& rect, int mode) {
@@ -285,7 +304,14 @@ DMCode DMCanvasImpl::PopClip() {
 }
 
 DMCode DMCanvasImpl::GetClipBox(RECT& box) {
-    RECT device = CurrentClip().Box();
+    RECT device{};
+    ForEachVisiblePart(DeviceBounds(), [&device](const RECT& part) {
+        device =
+            IsEmptyRect(device)
+                ? part
+                : RECT{std::min(device.left, part.left), std::min(device.top, part.top),
+                       std::max(device.right, part.right), std::max(device.bottom, part.bottom)};
+    });
     box = {device.left - m_ptOrg.x, device.top - m_ptOrg.y, device.right - m_ptOrg.x,
            device.bottom - m_ptOrg.y};
     return DM_ECODE_OK;

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,11 +98,35 @@ private:
         cairo_t* m_cr;
     };
 
-    bool SetKeptScaledSource(cairo_t* cr, IDMBitmap* bitmap, const RECT& source,
-                             const RECT& destination) const;
+    using SurfaceRef = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+    SurfaceRef KeptScaledPicture(IDMBitmap* bitmap, const RECT& source, const RECT& destination,
+                                 std::uint64_t& contentId) const;
+    bool DrawOnWholePixels(IDMBitmap* bitmap, const RECT& source, const RECT& destination);
     RECT ToDevice(const RECT& rect) const;
     RECT DeviceBounds() const;
     DMRectSet CurrentClip() const;
+    // Calls `draw` with each part of `device` (device coordinates) inside the clip and the
+    // bitmap; the parts do not overlap.
+    template <class Draw>
+    void ForEachVisiblePart(const RECT& device, Draw&& draw) const {
+        RECT reach = IntersectRects(device, DeviceBounds());
+        if (IsEmptyRect(reach)) {
+            return;
+        }
+        if (!m_clip) {
+            draw(reach);
+            return;
+        }
+        for (const RECT& rect : m_clip->Rects()) {
+            RECT part = IntersectRects(rect, reach);
+            if (!IsEmptyRect(part)) {
+                draw(part);
+            }
+        }
+    }
+    // Whether `device` covers the whole bitmap and nothing of it is clipped away.
+    bool ShowsWholeBitmap(const RECT& device) const;
     // The logical rectangle cut down to the clip box; empty when nothing can be drawn.
     RECT VisiblePart(const RECT& rect) const;
     void CombineClip(const DMRectSet& area, int mode);

@@ -137,9 +137,8 @@ DMCode DMCanvasImpl::DrawText(const wchar_t* text, int length, RECT& rect, UINT 
 // alpha scaled by `alpha`. On opaque areas this is ordinary anti-aliased text; on transparent
 // areas the text stays solid, so it shows on a translucent window.
 void DMCanvasImpl::BlendText(DMLaidOutText& text, const POINT& at, const RECT& box, BYTE alpha) {
-    DMRectSet area(IntersectRects(ToDevice(box), DeviceBounds()));
-    area.Combine(CurrentClip(), RGN_AND);
-    if (area.IsEmpty()) {
+    RECT device = ToDevice(box);
+    if (IsEmptyRect(VisiblePart(box))) {
         return;
     }
     const DMTextCoverage& coverage =
@@ -150,7 +149,7 @@ void DMCanvasImpl::BlendText(DMLaidOutText& text, const POINT& at, const RECT& b
     dib.Flush();
     double blend = m_clrText.a / 255.0 * alpha / 255.0;
     bool opaque = m_clrText.a == 0xFF && alpha == 0xFF;
-    for (const RECT& part : area.Rects()) {
+    ForEachVisiblePart(device, [&](const RECT& part) {
         for (LONG y = part.top; y < part.bottom; ++y) {
             const unsigned char* covered = coverage.bytes + (y - coverageTop) * coverage.stride;
             std::uint32_t* row = dib.Pixels() + static_cast<std::size_t>(y) * dib.Width();
@@ -161,7 +160,7 @@ void DMCanvasImpl::BlendText(DMLaidOutText& text, const POINT& at, const RECT& b
                 }
             }
         }
-    }
+    });
     dib.MarkDirty();
 }
 

@@ -50,9 +50,13 @@ void DMDIBHelper::Flush() const {
     }
 }
 
-void DMDIBHelper::RenewContentId() {
+std::uint64_t DMDIBHelper::NewContentId() {
     static std::atomic<std::uint64_t> last{0};
-    m_contentId = ++last;
+    return ++last;
+}
+
+void DMDIBHelper::RenewContentId() {
+    m_contentId = NewContentId();
 }
 
 }  // namespace DM

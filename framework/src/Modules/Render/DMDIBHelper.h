@@ -35,6 +35,8 @@ public:
     // is made, destroyed or marked dirty, so what is derived from the pixels can be kept under
     // it. Drawing into the surface through cairo does not renew it.
     std::uint64_t ContentId() const { return m_contentId; }
+    // A content id for pixels kept elsewhere, from the same sequence.
+    static std::uint64_t NewContentId();
 
 private:
     void RenewContentId();

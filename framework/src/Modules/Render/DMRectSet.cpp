@@ -69,7 +69,48 @@ DMRectSet::DMRectSet(const RECT& rect) {
     }
 }
 
+// The common cases, where one set is empty or one rectangle holds the other set, need no grid.
+bool DMRectSet::CombineSimply(const DMRectSet& other, int mode) {
+    bool thisOne = m_rects.size() == 1;
+    bool otherOne = other.m_rects.size() == 1;
+    bool thisHoldsOther = thisOne && ContainsRect(m_rects.front(), other.Box());
+    bool otherHoldsThis = otherOne && ContainsRect(other.m_rects.front(), Box());
+    switch (mode) {
+        case 1:
+            if (IsEmpty() || other.IsEmpty()) {
+                m_rects.clear();
+            } else if (thisHoldsOther) {
+                m_rects = other.m_rects;
+            } else if (thisOne && otherOne) {
+                *this = DMRectSet(IntersectRects(m_rects.front(), other.m_rects.front()));
+            } else {
+                return otherHoldsThis;
+            }
+            return true;
+        case 2:
+            if (IsEmpty() || otherHoldsThis) {
+                m_rects = other.m_rects;
+                return true;
+            }
+            return other.IsEmpty() || thisHoldsOther;
+        case 4:
+            if (otherHoldsThis) {
+                m_rects.clear();
+                return true;
+            }
+            return IsEmpty() || !Intersects(other.Box());
+        case 5:
+            m_rects = other.m_rects;
+            return true;
+        default:
+            return false;
+    }
+}
+
 void DMRectSet::Combine(const DMRectSet& other, int mode) {
+    if (CombineSimply(other, mode)) {
+        return;
+    }
     std::vector<LONG> xs = Edges(m_rects, other.m_rects, false);
     std::vector<LONG> ys = Edges(m_rects, other.m_rects, true);
     std::vector<RECT> result;

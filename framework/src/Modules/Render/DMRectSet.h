@@ -26,6 +26,8 @@ public:
     const std::vector<RECT>& Rects() const { return m_rects; }
 
 private:
+    bool CombineSimply(const DMRectSet& other, int mode);
+
     std::vector<RECT> m_rects;
 };
 

@@ -26,6 +26,11 @@ struct Key {
     }
 };
 
+struct Kept {
+    cairo_surface_t* surface;
+    std::uint64_t contentId;
+};
+
 struct Store {
     Store() = default;
     ~Store() { Clear(); }
@@ -33,14 +38,14 @@ struct Store {
     Store& operator=(const Store&) = delete;
 
     void Clear() {
-        for (auto& [key, surface] : pictures) {
-            cairo_surface_destroy(surface);
+        for (auto& [key, kept] : pictures) {
+            cairo_surface_destroy(kept.surface);
         }
         pictures.clear();
         bytes = 0;
     }
 
-    std::map<Key, cairo_surface_t*> pictures;
+    std::map<Key, Kept> pictures;
     std::size_t bytes = 0;
 };
 
@@ -93,12 +98,13 @@ bool KeepsScaledPicture(const RECT& destination, SIZE canvasSize) {
 }
 
 cairo_surface_t* ScaledPicture(const DMDIBHelper& picture, const RECT& source,
-                               const RECT& destination) {
+                               const RECT& destination, std::uint64_t& contentId) {
     Store& store = ThreadStore();
     Key key{picture.ContentId(), source, destination};
     auto found = store.pictures.find(key);
     if (found != store.pictures.end()) {
-        return cairo_surface_reference(found->second);
+        contentId = found->second.contentId;
+        return cairo_surface_reference(found->second.surface);
     }
     cairo_surface_t* surface = DrawScaled(picture, source, destination);
     if (!surface) {
@@ -108,7 +114,8 @@ cairo_surface_t* ScaledPicture(const DMDIBHelper& picture, const RECT& source,
     if (store.bytes + bytes > kMaxBytes) {
         store.Clear();
     }
-    store.pictures.emplace(key, cairo_surface_reference(surface));
+    contentId = DMDIBHelper::NewContentId();
+    store.pictures.emplace(key, Kept{cairo_surface_reference(surface), contentId});
     store.bytes += bytes;
     return surface;
 }

@@ -11,6 +11,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "DMDef.h"
 
 namespace DM {
@@ -23,9 +25,9 @@ class DMDIBHelper;
 bool KeepsScaledPicture(const RECT& destination, SIZE canvasSize);
 
 // `source` of `picture` stretched over `destination` (device coordinates) on a transparent
-// surface whose origin is the device origin, with a reference for the caller; nullptr when it
-// cannot be made.
+// surface whose origin is the device origin, with a reference for the caller, and the content
+// id of its pixels, which never change; nullptr when it cannot be made.
 cairo_surface_t* ScaledPicture(const DMDIBHelper& picture, const RECT& source,
-                               const RECT& destination);
+                               const RECT& destination, std::uint64_t& contentId);
 
 }  // namespace DM
