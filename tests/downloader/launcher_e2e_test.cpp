@@ -118,7 +118,8 @@ protected:
         return bar ? bar->GetText() : std::wstring();
     }
     // Serves the window until it is gone or `stop` holds; false after a minute. Every progress
-    // text shown on the way is kept.
+    // text shown on the way is kept: it is read between any two messages, since one round of
+    // messages on a busy machine can take several of the window's progress ticks.
     bool Serve(
         Launcher& launcher, const std::function<bool()>& stop = [] { return false; }) {
         auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -126,14 +127,20 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            vael::test::PumpMessages();
-            std::wstring text = ProgressText(launcher);
-            if (!text.empty() && (m_progress.empty() || m_progress.back() != text)) {
-                m_progress.push_back(text);
-            }
+            vael::test::PumpMessages([&](plat::MSG&) {
+                KeepProgress(launcher);
+                return false;
+            });
+            KeepProgress(launcher);
             std::this_thread::sleep_for(2ms);
         }
         return true;
+    }
+    void KeepProgress(Launcher& launcher) {
+        std::wstring text = ProgressText(launcher);
+        if (!text.empty() && (m_progress.empty() || m_progress.back() != text)) {
+            m_progress.push_back(text);
+        }
     }
     bool ShowsProgress(const std::wstring& start) const {
         for (const std::wstring& text : m_progress) {
