@@ -14,8 +14,8 @@
 namespace plat::gtk {
 namespace {
 
-// The host reads its end of the channel at this descriptor.
-constexpr int kHostChannel = 3;
+// The helper program that hosts pages, found among the program's helper programs.
+constexpr const char* kWebHostProgram = "vael-web-host";
 
 class RemoteWebView final : public WebView {
 public:
@@ -186,7 +186,7 @@ bool StartHost(const std::string& program, GtkWidget* embedder, int channel) {
         gdk_x11_window_get_xid(gtk_widget_get_window(gtk_widget_get_toplevel(embedder))));
     const gchar* argv[] = {program.c_str(), window.c_str(), topLevel.c_str(), nullptr};
     gint sourceFds[] = {channel};
-    gint targetFds[] = {kHostChannel};
+    gint targetFds[] = {kPageHostChannel};
     GPid host = 0;
     GError* error = nullptr;
     if (!g_spawn_async_with_pipes_and_fds(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD,

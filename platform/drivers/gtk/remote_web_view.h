@@ -11,9 +11,6 @@
 
 namespace plat::gtk {
 
-// The helper program that hosts pages, found beside the program's helper modules.
-inline constexpr const char* kWebHostProgram = "vael-web-host";
-
 // A view whose page host has been started; null when the host program cannot be started.
 // `layer` is the host surface's container for native children.
 std::unique_ptr<WebView> MakeRemoteWebView(GtkFixed* layer, WebViewClient& client);

@@ -33,9 +33,11 @@ bool ReadAll(int socket, void* data, std::size_t size) {
     return true;
 }
 
-bool WriteAll(int socket, const char* data, std::size_t size) {
+// `more`: the message goes on in the next write.
+bool WriteAll(int socket, const void* bytes, std::size_t size, bool more = false) {
+    auto* data = static_cast<const char*>(bytes);
     while (size > 0) {
-        ssize_t sent = send(socket, data, size, MSG_NOSIGNAL);
+        ssize_t sent = send(socket, data, size, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
         if (sent <= 0) {
             return false;
         }
@@ -108,9 +110,8 @@ bool WebChannel::Send(Kind kind, guint64 id, const char* method, GVariant* argum
         return false;
     }
     auto size = static_cast<guint32>(g_variant_get_size(message.get()));
-    std::string bytes(reinterpret_cast<const char*>(&size), sizeof(size));
-    bytes.append(static_cast<const char*>(g_variant_get_data(message.get())), size);
-    if (!WriteAll(m_socket, bytes.data(), bytes.size())) {
+    if (!WriteAll(m_socket, &size, sizeof(size), true) ||
+        !WriteAll(m_socket, g_variant_get_data(message.get()), size)) {
         Close();
         return false;
     }
@@ -128,19 +129,20 @@ bool WebChannel::Receive(Message& message, gint64 deadline) {
         return false;
     }
     guint32 size = 0;
-    std::string bytes;
+    gpointer bytes = nullptr;
     bool read = ReadAll(m_socket, &size, sizeof(size));
     if (read) {
-        bytes.resize(size);
-        read = ReadAll(m_socket, bytes.data(), size);
+        bytes = g_malloc(size);
+        read = ReadAll(m_socket, bytes, size);
     }
     if (!read) {
+        g_free(bytes);
         Close();
         return false;
     }
-    Variant value(g_variant_ref_sink(g_variant_new_from_data(G_VARIANT_TYPE(kMessageType),
-                                                             g_memdup2(bytes.data(), size), size,
-                                                             FALSE, g_free, nullptr)));
+    // The message keeps the bytes it was read into.
+    Variant value(g_variant_ref_sink(
+        g_variant_new_from_data(G_VARIANT_TYPE(kMessageType), bytes, size, FALSE, g_free, bytes)));
     guchar kind = 0;
     const char* method = nullptr;
     GVariant* arguments = nullptr;

@@ -16,6 +16,9 @@
 
 namespace plat::gtk {
 
+// The descriptor at which the page host finds its end of the channel.
+inline constexpr int kPageHostChannel = 3;
+
 struct VariantUnref {
     void operator()(GVariant* value) const { g_variant_unref(value); }
 };

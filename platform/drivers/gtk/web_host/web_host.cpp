@@ -19,8 +19,6 @@
 namespace plat::gtk {
 namespace {
 
-constexpr int kChannel = 3;
-
 // The page's reports, sent to the program; its questions wait for the program's answer.
 class ChannelClient final : public WebViewClient {
 public:
@@ -77,7 +75,7 @@ class WebHost {
 public:
     explicit WebHost(GtkFixed* layer)
         : m_channel(
-              kChannel,
+              kPageHostChannel,
               [this](const std::string& method, GVariant* arguments) {
                   return Serve(method, arguments);
               },
