@@ -144,6 +144,11 @@ protected:
         }
         return web;
     }
+    // The shown web widget with nginx's `file` loaded; null when either fails.
+    DUIIE* OpenPage(const std::string& file) {
+        DUIIE* web = OpenWebWindow();
+        return web && Load(web, file) ? web : nullptr;
+    }
 
     // Dispatches messages as the thread's loop does, until `done` holds; false after 10 s.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
@@ -183,9 +188,8 @@ TEST_F(WebOnScreen, PageLoadsAndItsTitleReachesTheHandler) {
     std::string file = ServePage("title",
                                  "<html><head><title>Vael news</title></head>"
                                  "<body>hello</body></html>");
-    DUIIE* web = OpenWebWindow();
+    DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(Load(web, file));
     EXPECT_TRUE(PumpUntil([&] { return handler.HasTitle(L"Vael news"); }));
     EXPECT_EQ(handler.completed.back(), Wide(vael::test::NginxUrl("/" + file)));
     EXPECT_GE(vael::test::NginxRequestsFor(file).size(), 1u);
@@ -227,9 +231,8 @@ TEST_F(WebOnScreen, ALinkForANewWindowReachesTheHandlerAndOpensNoWindow) {
                   "<html><body style='margin:0'><a id='go' href='popup.html' target='_blank' "
                   "style='display:block;width:400px;height:300px;font-size:60px'>open</a>"
                   "</body></html>");
-    DUIIE* web = OpenWebWindow();
+    DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(Load(web, file));
     int windows = ShownTopLevels();
 
     ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1"), 0);
@@ -276,9 +279,8 @@ TEST_F(WebOnScreen, SilentPagesScriptsAndWindowExternal) {
 TEST_F(WebOnScreen, F5ReloadsThePage) {
     ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
     std::string file = ServePage("reload", "<html><body>reload me</body></html>");
-    DUIIE* web = OpenWebWindow();
+    DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(Load(web, file));
     // nginx writes its log line after the response, which the page may have finished before.
     ASSERT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 1; }));
 
@@ -293,9 +295,8 @@ TEST_F(WebOnScreen, TypedTextReachesThePage) {
                                  "<html><body style='margin:0'><input "
                                  "style='width:400px;height:300px;font-size:40px' "
                                  "oninput='document.title = this.value'></body></html>");
-    DUIIE* web = OpenWebWindow();
+    DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(Load(web, file));
 
     ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 sleep 0.3 type 'vael 1'"), 0);
     EXPECT_TRUE(PumpUntil([&] { return handler.HasTitle(L"vael 1"); }));
@@ -505,9 +506,8 @@ TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
     std::string file = ServePage("host-ends",
                                  "<html><head><script>function join(a, b) { return a + b; }"
                                  "</script></head></html>");
-    DUIIE* web = OpenWebWindow();
+    DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(Load(web, file));
     wchar_t result[16] = {};
     ASSERT_EQ(web->CallScript(L"join", {L"a", L"b"}, result, 16), plat::S_OK);
 
