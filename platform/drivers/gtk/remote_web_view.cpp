@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "drivers/gtk/helper_programs.h"
 #include "drivers/gtk/web_channel.h"
+#include "shell/helper_programs.h"
 
 namespace plat::gtk {
 namespace {
@@ -204,7 +204,7 @@ bool StartHost(const std::string& program, GtkWidget* embedder, int channel) {
 }  // namespace
 
 std::unique_ptr<WebView> MakeRemoteWebView(GtkFixed* layer, WebViewClient& client) {
-    std::string program = FindHelperProgram(kWebHostProgram);
+    std::string program = shell::FindHelperProgram(kWebHostProgram);
     if (program.empty()) {
         std::fprintf(stderr, "web pages cannot be shown: %s is missing\n", kWebHostProgram);
         return nullptr;
