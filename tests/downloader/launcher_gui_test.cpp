@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "HttpServers.h"
 #include "IERealWnd.h"
@@ -17,6 +18,7 @@
 #include "TempDir.h"
 #include "ZipWriter.h"
 #include "plat/drive_map.h"
+#include "plat/message_box.h"
 #include "plat/resources.h"
 #include "plat/show_commands.h"
 #include "plat/window.h"
@@ -41,6 +43,14 @@ TEST(LauncherOnScreen, AClickOnDownloadInstallsTheGame) {
 
     Launcher launcher(nullptr);
     ASSERT_EQ(launcher.Start(), std::nullopt);
+    // The test sees no Wine, so the finishing step says that the game cannot start; the box is
+    // recorded here, as on screen it would wait for a press nobody makes.
+    std::vector<std::wstring> told;
+    plat::SetMessageBoxPresenter(
+        [&](plat::HWND, const std::wstring& text, const std::wstring&, plat::UINT) {
+            told.push_back(text);
+            return plat::IDOK;
+        });
     plat::HWND window = launcher.MainWindow().m_hWnd;
     vael::test::Settle(500ms);
     plat::RECT rect{};
@@ -57,6 +67,9 @@ TEST(LauncherOnScreen, AClickOnDownloadInstallsTheGame) {
         plat::PrefixFolder() / "drive_c" / "Program Files (x86)" / "Halvorn" / "Vael";
     EXPECT_EQ(vael::test::ReadFile(installed / "ORVN" / "Play.exe"), "MZ classic");
     EXPECT_FALSE(fs::exists(installed / name));
+    EXPECT_EQ(told, std::vector<std::wstring>{
+                        L"未找到 Wine，无法启动游戏。安装 Wine 后可从桌面快捷方式启动。"});
+    plat::SetMessageBoxPresenter(nullptr);
 }
 
 // The minimise button under a window manager: the news popup leaves the screen with the window
