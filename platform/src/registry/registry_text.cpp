@@ -30,7 +30,10 @@ std::string HexBytes(const std::vector<unsigned char>& bytes) {
     char digits[4];
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-        text += (i ? "," : "") + std::string(digits);
+        if (i) {
+            text += ',';
+        }
+        text += digits;
     }
     return text;
 }
