@@ -138,22 +138,26 @@ TEST_F(LauncherUnderWine, APrefixTheLauncherMakesIsReadyBeforeTheDownloadEnds) {
     vael::test::UseWine();
     std::string gate = vael::test::UniqueFileName("gate");
     std::atomic<bool> opened{false};
-    std::thread watcher([&] {
-        if (vael::test::WaitUntil([] { return fs::exists(plat::PrefixFolder() / "system.reg"); },
-                                  120s)) {
-            vael::test::WriteFile(vael::test::ServedFolder() / gate, "");
+    std::jthread watcher([&](std::stop_token stop) {
+        vael::test::WaitUntil(
+            [&] {
+                return stop.stop_requested() || fs::exists(plat::PrefixFolder() / "system.reg");
+            },
+            120s);
+        if (!stop.stop_requested()) {
             opened = true;
+            vael::test::WriteFile(vael::test::ServedFolder() / gate, "");
         }
     });
 
     EXPECT_EQ(Install(vael::test::FaultServerUrl("/wait/" + gate + "/" + ServeClient())), 0);
     Clock::time_point finished = Clock::now();
+    watcher.request_stop();
+    ASSERT_TRUE(opened) << "the prefix became a Wine prefix while the download waited";
     ASSERT_TRUE(vael::test::WaitUntil([&] { return !ReadFile(m_report).empty(); }, 30s));
     auto firstStart =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - finished);
-    watcher.join();
 
-    EXPECT_TRUE(opened) << "the prefix became a Wine prefix while the download waited";
     std::printf("the game's first start after the finishing step: %lld ms\n",
                 static_cast<long long>(firstStart.count()));
     EXPECT_LT(firstStart, 2s);
