@@ -17,7 +17,6 @@
 #include "UnpackingCancelled.h"
 #include "ZipEntryName.h"
 #include "ZipEntryRangeReader.h"
-#include "ZipEntryReader.h"
 #include "ZipText.h"
 #include "plat/drive_map.h"
 #include "plat/files.h"
@@ -76,27 +75,16 @@ std::size_t WorkerCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// After an entry that was not unpacked, the archive walk looks for the next entry from where the
-// stream stands: an entry whose size is known is skipped whole, whatever of it was read.
-void SkipEntryData(std::istream& zipStream, const Poco::Zip::ZipLocalFileHeader& header) {
-    if (!header.searchCRCAndSizesAfterData()) {
-        zipStream.clear();
-        zipStream.seekg(header.getDataEndPos());
-    }
-}
-
 }  // namespace
 
 MyDecompress::MyDecompress(const std::string& destdir)
-    : outDir(WithTrailingBackslash(GbkToUtf8(destdir))),
-      walkSpace{std::unique_ptr<char[]>(new char[kCopyBufferSize]), nullptr} {}
+    : outDir(WithTrailingBackslash(GbkToUtf8(destdir))) {}
 
 MyDecompress::~MyDecompress() {
     workers.reset();
 }
 
-bool MyDecompress::handleZipEntry(std::istream& zipStream,
-                                  const Poco::Zip::ZipLocalFileHeader& header) {
+bool MyDecompress::handleZipEntry(std::istream&, const Poco::Zip::ZipLocalFileHeader& header) {
     if (IsCancelled()) {
         throw UnpackingCancelled();
     }
@@ -107,21 +95,15 @@ bool MyDecompress::handleZipEntry(std::istream& zipStream,
     if (header.getFileName().empty()) {
         Fail(index, "", "Illegal entry name");
         EntryDone();
-        SkipEntryData(zipStream, header);
         return false;
     }
     if (header.isDirectory()) {
-        bool unpacked = HandleFolderEntry(zipStream, header, index);
+        bool unpacked = HandleFolderEntry(header, index);
         EntryDone();
         return unpacked;
     }
-    Outcome outcome = HandleFileEntry(zipStream, header, index);
-    if (outcome == Outcome::HandedOver) {
-        return true;
-    }
-    EntryDone();
-    if (outcome == Outcome::Failed) {
-        SkipEntryData(zipStream, header);
+    if (!HandOverFileEntry(header, index)) {
+        EntryDone();
         return false;
     }
     return true;
@@ -143,24 +125,19 @@ void MyDecompress::EntryDone() {
     }
 }
 
-bool MyDecompress::HandleFolderEntry(std::istream& zipStream,
-                                     const Poco::Zip::ZipLocalFileHeader& header,
+bool MyDecompress::HandleFolderEntry(const Poco::Zip::ZipLocalFileHeader& header,
                                      std::size_t index) {
     std::string name = EntryNameToUtf8(header);
     if (!IsSafeEntryName(name)) {
         return Fail(index, name, "Illegal entry name");
     }
     Poco::File(HostDestination(outDir, name)).createDirectories();
-    if (header.getCompressionMethod() == Poco::Zip::ZipCommon::CM_DEFLATE) {
-        char emptyDeflate[2];
-        zipStream.read(emptyDeflate, sizeof emptyDeflate);
-    }
     return true;
 }
 
-MyDecompress::Outcome MyDecompress::HandleFileEntry(std::istream& zipStream,
-                                                    const Poco::Zip::ZipLocalFileHeader& header,
-                                                    std::size_t index) {
+// The entry's data is read by a worker through a stream of its own, while the walk goes on.
+bool MyDecompress::HandOverFileEntry(const Poco::Zip::ZipLocalFileHeader& header,
+                                     std::size_t index) {
     std::string name = EntryNameToUtf8(header);
     try {
         if (!IsSafeEntryName(name)) {
@@ -174,30 +151,12 @@ MyDecompress::Outcome MyDecompress::HandleFileEntry(std::istream& zipStream,
         }
     } catch (const Poco::Exception& error) {
         std::printf("%s \n", error.displayText().c_str());
-        Fail(index, name, error.displayText());
-        return Outcome::Failed;
+        return Fail(index, name, error.displayText());
     }
     // A later entry of the same name waits for the earlier one, as a walk in order would.
     WaitWhileBusy(HostDestination(outDir, name));
-    if (CanHandOver(header)) {
-        HandOver(header, name, index);
-        zipStream.clear();
-        zipStream.seekg(header.getDataEndPos());
-        return Outcome::HandedOver;
-    }
-    try {
-        ZipEntryReader content(zipStream, header);
-        return UnpackFile(content, header, name, index, walkSpace.buffer.get()) ? Outcome::Unpacked
-                                                                                : Outcome::Failed;
-    } catch (const Poco::Exception& error) {
-        Fail(index, name, error.displayText());
-        return Outcome::Failed;
-    }
-}
-
-// An entry whose sizes are only in a data descriptor has no known end before it is read.
-bool MyDecompress::CanHandOver(const Poco::Zip::ZipLocalFileHeader& header) const {
-    return !archive.empty() && !header.searchCRCAndSizesAfterData();
+    HandOver(header, name, index);
+    return true;
 }
 
 void MyDecompress::HandOver(const Poco::Zip::ZipLocalFileHeader& header, const std::string& name,
@@ -249,8 +208,9 @@ void MyDecompress::UnpackOnWorker(std::size_t worker, const Poco::Zip::ZipLocalF
 
 // Unpacks one file entry; a failure is recorded and answered with false. Cancelling throws
 // UnpackingCancelled after removing the partial file.
-bool MyDecompress::UnpackFile(EntryContent& content, const Poco::Zip::ZipLocalFileHeader& header,
-                              const std::string& name, std::size_t index, char* buffer) {
+bool MyDecompress::UnpackFile(ZipEntryRangeReader& content,
+                              const Poco::Zip::ZipLocalFileHeader& header, const std::string& name,
+                              std::size_t index, char* buffer) {
     try {
         return WriteFileEntry(content, header, name, index, buffer);
     } catch (const UnpackingCancelled&) {
@@ -263,7 +223,7 @@ bool MyDecompress::UnpackFile(EntryContent& content, const Poco::Zip::ZipLocalFi
     }
 }
 
-bool MyDecompress::WriteFileEntry(EntryContent& content,
+bool MyDecompress::WriteFileEntry(ZipEntryRangeReader& content,
                                   const Poco::Zip::ZipLocalFileHeader& header,
                                   const std::string& name, std::size_t index, char* buffer) {
     Poco::Path destination(HostDestination(outDir, name));

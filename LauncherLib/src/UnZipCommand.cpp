@@ -1,12 +1,13 @@
 #include "LauncherLib/UnZipCommand.h"
 
 #include <Poco/Exception.h>
-#include <Poco/Zip/SkipCallback.h>
+#include <Poco/Zip/ParseCallback.h>
 
-#include <fstream>
+#include <vector>
 
 #include "ArchiveStream.h"
 #include "ArchiveWalk.h"
+#include "CentralDirectory.h"
 #include "LauncherLib/CommandParams.h"
 #include "MyDecompress.h"
 #include "UnpackingCancelled.h"
@@ -15,37 +16,18 @@
 namespace LauncherLib {
 namespace {
 
-// Both passes read headers and seek over entry data (the extraction pass hands most entries to
-// workers that read them through streams of their own), so a small buffer reads least.
-constexpr std::size_t kCountingBufferSize = 4096;
-constexpr std::size_t kExtractionBufferSize = 64 * 1024;
-// The end-of-central-directory record: 22 bytes plus a comment of at most 65535 bytes.
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kEndRecordSearch = kEndRecordSize + 0xFFFF;
+// Both passes read headers and seek over entry data (the workers of the extraction pass read
+// the entries through streams of their own), so a small buffer reads least.
+constexpr std::size_t kWalkBufferSize = 4096;
 
-// A truncated or foreign file has no end-of-central-directory record; without this check both
-// passes would find no entry and report an empty success.
-bool HasEndOfCentralDirectory(std::ifstream& stream) {
-    stream.seekg(0, std::ios::end);
-    auto size = static_cast<std::size_t>(stream.tellg());
-    if (size < kEndRecordSize) {
-        return false;
+// The counting pass only checks that every local header can be parsed, so that an archive
+// that would stop the walk half-way is refused before anything is written.
+class HeadersOnly : public Poco::Zip::ParseCallback {
+public:
+    bool handleZipEntry(std::istream&, const Poco::Zip::ZipLocalFileHeader&) override {
+        return true;
     }
-    std::size_t tailSize = std::min(size, kEndRecordSearch);
-    std::string tail(tailSize, '\0');
-    stream.seekg(static_cast<std::streamoff>(size - tailSize));
-    stream.read(tail.data(), static_cast<std::streamsize>(tailSize));
-    stream.seekg(0);
-    if (!stream) {
-        return false;
-    }
-    return tail.rfind(std::string("PK\x05\x06", 4)) != std::string::npos;
-}
-
-int CountDirectoryEntries(ArchiveStream& archive) {
-    Poco::Zip::SkipCallback skip;
-    return WalkArchive(archive.Get(), skip);
-}
+};
 
 }  // namespace
 
@@ -71,17 +53,17 @@ void CUnZipCommand::Execute(ResultMapPtr result) {
 
 void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdir,
                            const ResultMapPtr& result) {
-    int totalCount = 0;
+    std::vector<DirectoryEntry> directory;
     {
-        ArchiveStream archive(zipfile, kCountingBufferSize);
+        ArchiveStream archive(zipfile, kWalkBufferSize);
         if (!archive.IsOpen()) {
             return Fail(result, "Cannot open the archive " + zipfile);
         }
-        if (!HasEndOfCentralDirectory(archive.Get())) {
-            return Fail(result, "The archive is damaged or not a ZIP archive: " + zipfile);
-        }
-        totalCount = CountDirectoryEntries(archive);
+        directory = ReadCentralDirectory(archive.Get());
+        HeadersOnly check;
+        WalkArchive(archive.Get(), directory, check);
     }
+    auto totalCount = static_cast<int>(directory.size());
     result->Set("unzipTotalCount", std::to_string(totalCount));
 
     plat::CreateDirectoryA(destdir.c_str());
@@ -91,11 +73,11 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
     decompress.SetResult(result);
     decompress.SetArchive(zipfile);
     {
-        ArchiveStream archive(zipfile, kExtractionBufferSize);
+        ArchiveStream archive(zipfile, kWalkBufferSize);
         if (!archive.IsOpen()) {
             return Fail(result, "Cannot open the archive " + zipfile);
         }
-        WalkArchive(archive.Get(), decompress);
+        WalkArchive(archive.Get(), directory, decompress);
     }
     decompress.Finish();
 

@@ -114,6 +114,40 @@ std::vector<ArchiveCase> ArchiveCases() {
           {.name = "d2.bin", .data = kBlob, .deflate = true, .dataDescriptor = true}},
          true,
          {{"d1.txt", "first"}, {"d2.bin", kBlob}}},
+        {"data descriptors without their optional signature",
+         {{.name = "stored.txt",
+           .data = "kept as is",
+           .dataDescriptor = true,
+           .unsignedDescriptor = true},
+          {.name = "deflated.bin",
+           .data = kBlob,
+           .deflate = true,
+           .dataDescriptor = true,
+           .unsignedDescriptor = true},
+          {.name = "signed.txt", .data = "next", .deflate = true, .dataDescriptor = true},
+          {.name = "plain.txt", .data = "last"}},
+         true,
+         {{"stored.txt", "kept as is"},
+          {"deflated.bin", kBlob},
+          {"signed.txt", "next"},
+          {"plain.txt", "last"}}},
+        {"padding before and between entries",
+         {{.name = "first.txt", .data = "one", .paddingBefore = 3},
+          {.name = "dir/", .paddingBefore = 1},
+          {.name = "dir/second.bin", .data = kBlob, .deflate = true, .paddingBefore = 2},
+          {.name = "third.txt",
+           .data = "three",
+           .deflate = true,
+           .dataDescriptor = true,
+           .unsignedDescriptor = true,
+           .paddingBefore = 4},
+          {.name = "fourth.txt", .data = "four", .paddingBefore = 4093}},
+         true,
+         {{"first.txt", "one"},
+          {"dir/second.bin", kBlob},
+          {"third.txt", "three"},
+          {"fourth.txt", "four"}},
+         {"dir"}},
         {"GBK names",
          {{.name = "\xD6\xD0\xCE\xC4/", .deflate = false},
           {.name = "\xD6\xD0\xCE\xC4/\xD3\xCE\xCF\xB7.txt", .data = "game"}},
@@ -338,6 +372,25 @@ TEST(UnzipCommand, DamagedOrMissingArchivesFail) {
         EXPECT_NE(outcome.result->Get("Error"), "") << name;
     }
     EXPECT_FALSE(fs::exists(temp / "out" / "a.bin"));
+}
+
+// A self-extracting stub before an archive whose offsets do not count it, as `cat stub a.zip`
+// makes it.
+TEST(UnzipCommand, AStubBeforeTheArchiveIsSteppedOver) {
+    TempDir temp;
+    std::string stub = "MZ stub" + std::string(1000, '\x90');
+    WriteFile(temp / "a.zip", stub + vael::test::BuildZip({{.name = "a.txt", .data = "alpha"},
+                                                           {.name = "b.bin",
+                                                            .data = kBlob,
+                                                            .deflate = true,
+                                                            .dataDescriptor = true,
+                                                            .unsignedDescriptor = true}}));
+
+    Outcome outcome = Unpack(temp / "a.zip", temp / "out");
+
+    EXPECT_TRUE(outcome.success) << outcome.result->Get("Error");
+    EXPECT_EQ(ReadFile(temp / "out" / "a.txt"), "alpha");
+    EXPECT_TRUE(ReadFile(temp / "out" / "b.bin") == kBlob);
 }
 
 // Local headers that the ZIP library would read past (a ZIP64 extra field whose values end
