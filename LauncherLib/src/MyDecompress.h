@@ -18,6 +18,7 @@
 #include "ArchiveStream.h"
 #include "LauncherLib/CommandBase.h"
 #include "LauncherLib/ResultMap.h"
+#include "UnpackFailure.h"
 #include "WorkerPool.h"
 #include "ZipEntryRangeReader.h"
 
@@ -47,6 +48,8 @@ public:
     // Empty while every entry so far was unpacked; else why the first failed one (in archive
     // order) failed.
     std::string GetFirstFailure() const;
+    // Whose fault the failed entries were; meaningful once there is a first failure.
+    UnpackFailure GetFailure() const;
 
 private:
     // What one thread needs to unpack entries: a copy buffer and, on a worker, a stream of
@@ -70,7 +73,8 @@ private:
                         const std::string& name, std::size_t index, char* buffer);
     void WaitWhileBusy(const std::string& destination);
     bool IsCancelled() const;
-    bool Fail(std::size_t index, const std::string& name, const std::string& reason);
+    bool Fail(std::size_t index, const std::string& name, const std::string& reason,
+              UnpackFailure cause);
 
     std::string outDir;
     std::string archive;
@@ -80,8 +84,9 @@ private:
     ResultMapPtr result;
     std::string firstFailure;
     std::size_t firstFailureIndex = 0;
+    UnpackFailure failure = UnpackFailure::ArchiveDamaged;
 
-    mutable std::mutex lock;  // guards the count, the failure and the busy destinations
+    mutable std::mutex lock;  // guards the count, the failures and the busy destinations
     std::condition_variable destinationFreed;
     std::set<std::string> busyDestinations;  // files being written by a worker
 

@@ -2,6 +2,7 @@
 
 #include <Poco/Exception.h>
 #include <Poco/Zip/ParseCallback.h>
+#include <Poco/Zip/ZipException.h>
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "CentralDirectory.h"
 #include "LauncherLib/CommandParams.h"
 #include "MyDecompress.h"
+#include "UnpackFailure.h"
 #include "UnpackingCancelled.h"
 #include "plat/files.h"
 
@@ -29,6 +31,18 @@ public:
     }
 };
 
+const char* FailureValue(UnpackFailure failure) {
+    switch (failure) {
+        case UnpackFailure::ArchiveDamaged:
+            return kArchiveDamaged;
+        case UnpackFailure::DiskFull:
+            return kDiskFull;
+        case UnpackFailure::Destination:
+            break;
+    }
+    return kDestinationFailed;
+}
+
 }  // namespace
 
 void CUnZipCommand::Execute(ResultMapPtr result) {
@@ -44,10 +58,12 @@ void CUnZipCommand::Execute(ResultMapPtr result) {
         Unpack(zipfile, destdir, result);
     } catch (const UnpackingCancelled& cancelled) {
         Fail(result, cancelled.what());
+    } catch (const Poco::Zip::ZipException& error) {
+        Fail(result, error.displayText(), kArchiveDamaged);
     } catch (const Poco::Exception& error) {
-        Fail(result, error.displayText());
+        Fail(result, error.displayText(), kDestinationFailed);
     } catch (const std::exception& error) {
-        Fail(result, error.what());
+        Fail(result, error.what(), kDestinationFailed);
     }
 }
 
@@ -57,7 +73,7 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
     {
         ArchiveStream archive(zipfile, kWalkBufferSize);
         if (!archive.IsOpen()) {
-            return Fail(result, "Cannot open the archive " + zipfile);
+            return Fail(result, "Cannot open the archive " + zipfile, kDestinationFailed);
         }
         directory = ReadCentralDirectory(archive.Get());
         HeadersOnly check;
@@ -75,7 +91,7 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
     {
         ArchiveStream archive(zipfile, kWalkBufferSize);
         if (!archive.IsOpen()) {
-            return Fail(result, "Cannot open the archive " + zipfile);
+            return Fail(result, "Cannot open the archive " + zipfile, kDestinationFailed);
         }
         WalkArchive(archive.Get(), directory, decompress);
     }
@@ -83,12 +99,14 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
 
     SetTag("");
     if (!decompress.GetFirstFailure().empty()) {
-        return Fail(result, "Unpacking failed at " + decompress.GetFirstFailure());
+        return Fail(result, "Unpacking failed at " + decompress.GetFirstFailure(),
+                    FailureValue(decompress.GetFailure()));
     }
     if (decompress.GetEntryCount() != totalCount) {
         return Fail(result,
                     "The archive is damaged: " + std::to_string(decompress.GetEntryCount()) +
-                        " of " + std::to_string(totalCount) + " entries found");
+                        " of " + std::to_string(totalCount) + " entries found",
+                    kArchiveDamaged);
     }
     SetSuccess();
 }
@@ -96,6 +114,12 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
 void CUnZipCommand::Fail(const ResultMapPtr& result, const std::string& error) {
     SetFail();
     result->Set("Error", error);
+}
+
+void CUnZipCommand::Fail(const ResultMapPtr& result, const std::string& error,
+                         const char* failure) {
+    Fail(result, error);
+    result->Set(kUnzipFailureKey, failure);
 }
 
 }  // namespace LauncherLib
