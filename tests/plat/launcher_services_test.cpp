@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "TempDir.h"
 #include "plat/drive_map.h"
@@ -42,6 +44,30 @@ TEST(NamedMutex, IsHeldUntilItsHandleCloses) {
 
     plat::CloseHandle(first);
     EXPECT_EQ(plat::OpenMutexA(plat::SYNCHRONIZE, plat::FALSE, name.c_str()), nullptr);
+}
+
+// A check whether the name is held, made while an instance starts, never takes the name, even
+// for a moment: the starting instance always gets it.
+TEST(NamedMutex, ACheckNeverTakesTheName) {
+    const std::string name = "vael.test.checked." + std::to_string(::getpid());
+    std::atomic<bool> checking{true};
+    std::thread checker([&] {
+        while (checking) {
+            if (plat::HANDLE opened =
+                    plat::OpenMutexA(plat::SYNCHRONIZE, plat::FALSE, name.c_str())) {
+                plat::CloseHandle(opened);
+            }
+        }
+    });
+    int refused = 0;
+    for (int start = 0; start < 2000; ++start) {
+        plat::HANDLE held = plat::CreateMutexA(nullptr, plat::TRUE, name.c_str());
+        refused += plat::GetLastError() == plat::ERROR_ALREADY_EXISTS ? 1 : 0;
+        plat::CloseHandle(held);
+    }
+    checking = false;
+    checker.join();
+    EXPECT_EQ(refused, 0) << "starts that found the name taken by a mere check";
 }
 
 TEST(TempFiles, NamesAreFormedInTheTemporaryFolder) {
