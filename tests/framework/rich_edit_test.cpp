@@ -29,12 +29,13 @@ namespace {
 constexpr LONG kWindowX = 200;
 constexpr LONG kWindowY = 100;
 
-constexpr const char* kLayout = R"xml(<dm initsize="400,300" clrbg="pbgra(20,20,20,ff)">
+constexpr const char* kLayout = R"xml(<dm initsize="400,340" clrbg="pbgra(20,20,20,ff)">
   <root>
     <RichEdit name="rich" pos="10,10,@150,@40" text="rich"/>
     <Edit name="plain" pos="10,60,@150,@40" text="plain"/>
     <Edit name="digits" pos="10,110,@150,@24" bnumber="1"/>
     <Edit name="limited" pos="10,140,@150,@24" maxbuf="5"/>
+    <Edit name="prefilled" pos="10,300,@150,@24" maxbuf="5" text="0123456789"/>
     <Edit name="returns" pos="200,10,@150,@100" bmultilines="1" bwantreturn="1"/>
     <Edit name="noreturns" pos="200,120,@150,@100" bmultilines="1"/>
     <Edit name="single" pos="10,170,@150,@24" bwantreturn="1"/>
@@ -205,6 +206,7 @@ TEST_F(RichEdit, TextDroppedOnAnEditGoesInAndReadOnlyEditsRefuseIt) {
     plat::headless::PressKey(plat::VK_CONTROL);
     Tap('Z');
     plat::headless::ReleaseKey(plat::VK_CONTROL);
+    Pump();
     EXPECT_EQ(drop->GetWindowText(), L"ab");
 
     DUIRichEdit* fixed = Edit(L"fixeddrop");
@@ -228,6 +230,15 @@ TEST_F(RichEdit, LimitsOfTheText) {
     EXPECT_EQ(limited->m_cchTextMost, 10);
     EXPECT_TRUE(limited->SetLimitText(0));
     EXPECT_EQ(limited->m_cchTextMost, 32767);
+
+    DUIRichEdit* prefilled = Edit(L"prefilled");
+    EXPECT_EQ(prefilled->m_cchTextMost, 10) << "the text given at creation raises the limit too";
+    EXPECT_EQ(prefilled->SendMessage(plat::EM_GETLIMITTEXT), 10);
+    ClickInto(prefilled, 140);
+    Tap(plat::VK_END);
+    Tap(plat::VK_BACK);
+    Type(L"ab");
+    EXPECT_EQ(prefilled->GetWindowText(), L"012345678a");
     DUIRichEdit* plain = Edit(L"plain");
     plat::CHARFORMAT2W wrongSize{};
     wrongSize.cbSize = 92;
