@@ -198,6 +198,10 @@ TEST_F(RichEdit, TextDroppedOnAnEditGoesInAndReadOnlyEditsRefuseIt) {
     EXPECT_EQ(plat::headless::DragTextTo(L"cd", kWindowX + rect.right - 5, y),
               plat::DROPEFFECT_MOVE);
     EXPECT_EQ(pixelAtEnd(), 0xFF000000u) << "the unfocused field shows the drop caret";
+    plat::headless::LeaveDrag();
+    Pump();
+    EXPECT_NE(pixelAtEnd(), 0xFF000000u) << "a drag given up takes its caret away";
+    plat::headless::DragTextTo(L"cd", kWindowX + rect.right - 5, y);
     EXPECT_EQ(plat::headless::DropText(L"cd", kWindowX + rect.right - 5, y), plat::DROPEFFECT_MOVE);
     Pump();
     EXPECT_NE(pixelAtEnd(), 0xFF000000u) << "the drop caret went with the drop";
