@@ -29,13 +29,14 @@ namespace {
 constexpr LONG kWindowX = 200;
 constexpr LONG kWindowY = 100;
 
-constexpr const char* kLayout = R"xml(<dm initsize="400,340" clrbg="pbgra(20,20,20,ff)">
+constexpr const char* kLayout = R"xml(<dm initsize="560,340" clrbg="pbgra(20,20,20,ff)">
   <root>
     <RichEdit name="rich" pos="10,10,@150,@40" text="rich"/>
     <Edit name="plain" pos="10,60,@150,@40" text="plain"/>
     <Edit name="digits" pos="10,110,@150,@24" bnumber="1"/>
     <Edit name="limited" pos="10,140,@150,@24" maxbuf="5"/>
     <Edit name="prefilled" pos="10,300,@150,@24" maxbuf="5" text="0123456789"/>
+    <Edit name="long" pos="400,10,@150,@100" bmultilines="1" bvscroll="1" bautovscroll="1"/>
     <Edit name="returns" pos="200,10,@150,@100" bmultilines="1" bwantreturn="1"/>
     <Edit name="noreturns" pos="200,120,@150,@100" bmultilines="1"/>
     <Edit name="single" pos="10,170,@150,@24" bwantreturn="1"/>
@@ -248,6 +249,27 @@ TEST_F(RichEdit, LimitsOfTheText) {
     wrongSize.cbSize = 92;
     EXPECT_EQ(plain->SendMessage(plat::EM_SETCHARFORMAT, 0, reinterpret_cast<LPARAM>(&wrongSize)),
               0);
+}
+
+// Thousands of lines scroll the view past what 16 bits of a position can hold.
+TEST_F(RichEdit, ALongTextScrollsToItsEnd) {
+    DUIRichEdit* edit = Edit(L"long");
+    std::wstring text;
+    for (int line = 0; line < 3000; ++line) {
+        text += L"line " + std::to_wstring(line) + L"\r\n";
+    }
+    text += L"end";
+    ASSERT_TRUE(edit->SetWindowText(text.c_str()));
+    ClickInto(edit);
+    plat::headless::PressKey(plat::VK_CONTROL);
+    Tap(plat::VK_END);
+    plat::headless::ReleaseKey(plat::VK_CONTROL);
+    Pump();
+    EXPECT_GT(edit->SendMessage(plat::EM_GETFIRSTVISIBLELINE), 2990);
+    EXPECT_GT(edit->GetScrollPos(true), 32767);
+    plat::LONG engine = 0;
+    edit->GetTextServices()->TxGetVScroll(nullptr, nullptr, &engine, nullptr, nullptr);
+    EXPECT_EQ(edit->GetScrollPos(true), engine) << "the bar shows where the view is";
 }
 
 TEST_F(RichEdit, TheFocusingClickOfAnAutoSelectEditSelectsEverything) {
