@@ -1,14 +1,17 @@
 // The web widget and the news popup with the gtk driver on an X server of the test's own, over
 // pages that nginx serves on loopback: loading, titles, new windows, silent mode, scripts,
-// window.external, the refresh key, the popup over the splash area, and WebKit's processes
-// ending with the program.
+// window.external, the refresh key, the popup over the splash area, a page that cannot load,
+// WebKit's processes ending with the program, and a page host that ends.
 #include <gtest/gtest.h>
 
 #include "plat/types.h"
 
+#include <arpa/inet.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +57,11 @@ public:
         completed.push_back(url);
         return plat::S_OK;
     }
+    HRESULT NavigateError(DUIWND, plat::IDispatch*, const wchar_t* url, const wchar_t*, int,
+                          plat::VARIANT_BOOL*) override {
+        failed.push_back(url);
+        return plat::S_OK;
+    }
     HRESULT NewWindow3(DUIWND, plat::IDispatch**, plat::VARIANT_BOOL* cancel, DWORD, const wchar_t*,
                        const wchar_t* url) override {
         newWindows.push_back(url);
@@ -83,9 +91,13 @@ public:
     bool HasTitle(const std::wstring& title) const {
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     }
+    std::size_t Completions(const std::wstring& url) const {
+        return std::count(completed.begin(), completed.end(), url);
+    }
 
     std::vector<std::wstring> titles;
     std::vector<std::wstring> completed;
+    std::vector<std::wstring> failed;
     std::vector<std::wstring> newWindows;
     std::vector<std::wstring> external;
 };
@@ -171,11 +183,9 @@ protected:
     // The page asked for has completed; a new widget's blank page completes first.
     bool Load(DUIIE* web, const std::string& file) {
         std::wstring url = Wide(vael::test::NginxUrl("/" + file));
+        std::size_t before = handler.Completions(url);
         web->OpenUrl(url.c_str());
-        return PumpUntil([&] {
-            return std::find(handler.completed.begin(), handler.completed.end(), url) !=
-                   handler.completed.end();
-        });
+        return PumpUntil([&] { return handler.Completions(url) > before; });
     }
 
     plat::test::XvfbDisplay display;
@@ -208,10 +218,7 @@ TEST_F(WebOnScreen, APageAskedForBeforeTheWindowShowsLoadsAfterItsFirstPicture) 
 
     host->ShowWindow(plat::SW_SHOW);
     std::wstring url = Wide(vael::test::NginxUrl("/" + file));
-    EXPECT_TRUE(PumpUntil([&] {
-        return std::find(handler.completed.begin(), handler.completed.end(), url) !=
-               handler.completed.end();
-    }));
+    EXPECT_TRUE(PumpUntil([&] { return handler.Completions(url) > 0; }));
 }
 
 // The number of GTK's top-level windows that show.
@@ -380,6 +387,58 @@ TEST_F(WebOnScreen, NewsPopupSitsOverTheSplashAreaAndFollowsTheMainWindow) {
     Settle(200ms);
     EXPECT_FALSE(plat::IsWindow(popup));
     EXPECT_EQ(ShownTopLevels(), 0);
+}
+
+// An address on loopback at which nothing listens.
+std::wstring UnreachableUrl() {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return L"http://127.0.0.1:" + std::to_wstring(ntohs(address.sin_port)) + L"/news.html";
+}
+
+// Offline, the splash area shows what the main window shows there without the news popup: the
+// skin, and nothing of a page or of an error page. The popup stays, showing nothing.
+TEST_F(WebOnScreen, ANewsPageThatCannotLoadLeavesTheSplashAreaToTheSkin) {
+    ASSERT_TRUE(display.Start({"xcompmgr"})) << "xcompmgr did not start";
+    host = DMSmartPtrT<DMHWnd>::Adopt(new DMHWnd);
+    ASSERT_NE(host->DM_CreateWindow(L"main", 100, 100), nullptr);
+    host->ShowWindow(plat::SW_SHOW);
+    auto* realWnd = dynamic_cast<IERealWnd*>(host->FindChildByName(L"ieobj"));
+    ASSERT_NE(realWnd, nullptr);
+    ASSERT_NE(realWnd->GetIEWnd(), nullptr);
+    HWND popup = realWnd->GetIEWnd()->m_hWnd;
+    auto* web = dynamic_cast<DUIIE*>(realWnd->GetIEWnd()->FindChildByName(L"IeWnd"));
+    ASSERT_NE(web, nullptr);
+    web->SetEvtHandler(&handler);
+    plat::ShowWindow(popup, plat::SW_HIDE);
+    Settle(500ms);
+    GdkPixbuf* skin = Screenshot("news_offline_skin.png");
+    ASSERT_NE(skin, nullptr);
+
+    plat::ShowWindow(popup, plat::SW_SHOWNA);
+    std::wstring url = UnreachableUrl();
+    web->OpenUrl(url.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return !handler.failed.empty(); }));
+    Settle(500ms);
+    GdkPixbuf* screen = Screenshot("news_offline.png");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(plat::IsWindowVisible(popup));
+    RECT area{100 + kSplash.left, 100 + kSplash.top, 100 + kSplash.right, 100 + kSplash.bottom};
+    int differing = 0;
+    for (int y = area.top + 2; y < area.bottom - 2; y += 7) {
+        for (int x = area.left + 2; x < area.right - 2; x += 7) {
+            differing += ScreenPixel(screen, x, y) != ScreenPixel(skin, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the splash area that are not the skin's";
+    g_object_unref(screen);
+    g_object_unref(skin);
 }
 
 // The processes whose parent is `parent`, and theirs.

@@ -407,6 +407,25 @@ TEST_F(WebWidget, WithoutABrowserTheOperationsFail) {
         << "the address asked for last opens once the browser is there";
 }
 
+// A page that cannot be reached leaves the control empty until a page loads; a server's error
+// page shows.
+TEST_F(WebWidget, APageThatCannotLoadShowsNothing) {
+    DUIIE* web = Open(L"web");
+    ASSERT_NE(web, nullptr);
+    plat::WebViewClient* client = View()->client;
+    client->OnLoadFailed(L"http://news.test/index.html", -1);
+    EXPECT_FALSE(View()->visible);
+    host->ShowWindow(plat::SW_HIDE);
+    host->ShowWindow(plat::SW_SHOW);
+    Pump();
+    EXPECT_FALSE(View()->visible) << "showing the window again does not show the failed page";
+
+    client->OnLoadCommitted(L"http://news.test/index.html");
+    EXPECT_TRUE(View()->visible);
+    client->OnLoadFailed(L"http://news.test/missing.html", 404);
+    EXPECT_TRUE(View()->visible);
+}
+
 TEST_F(WebWidget, DestroyingTheHostEndsThePage) {
     Open(L"web");
     ASSERT_NE(View(), nullptr);

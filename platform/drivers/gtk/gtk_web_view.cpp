@@ -358,12 +358,19 @@ void GtkWebView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     }
 }
 
-gboolean GtkWebView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*,
+// WebKit's own error page is never shown: the client decides what a page that cannot load
+// leaves in the view. A load that was only cancelled (stopped, or replaced by a newer one) is
+// no failure, and the page before it stays.
+gboolean GtkWebView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                   gpointer self) {
     auto* view = static_cast<GtkWebView*>(self);
     view->m_failed = true;
-    view->m_client.OnLoadFailed(Wide(uri), -1);
-    return FALSE;
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+        !g_error_matches(error, WEBKIT_POLICY_ERROR,
+                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        view->m_client.OnLoadFailed(Wide(uri), -1);
+    }
+    return TRUE;
 }
 
 void GtkWebView::OnTitle(GObject*, GParamSpec*, gpointer self) {

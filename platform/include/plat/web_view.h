@@ -27,7 +27,8 @@ public:
     virtual void OnLoadStarted() = 0;
     virtual void OnLoadCommitted(const std::wstring& url) = 0;
     virtual void OnLoadFinished(const std::wstring& url) = 0;
-    // `status`: the HTTP status, or a negative number for a failure without one.
+    // `status`: the HTTP status, or a negative number for a failure without one (the page could
+    // not be reached).
     virtual void OnLoadFailed(const std::wstring& url, int status) = 0;
     virtual void OnTitleChanged(const std::wstring& title) = 0;
     virtual void OnStatusTextChanged(const std::wstring& text) = 0;

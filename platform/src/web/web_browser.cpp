@@ -419,7 +419,9 @@ bool WebBrowser::CreateView(HWND parent, const RECT& rect) {
     SetWindowLongPtrW(m_pageWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_view->SetSilent(m_silent);
     m_view->Place(rect);
-    m_view->Show(true);
+    m_pageWindowShown = true;
+    m_pageFailed = false;
+    ShowPage();
     ShowWindow(m_pageWindow, SW_SHOWNA);
     if (m_hasPending) {
         m_hasPending = false;
@@ -438,12 +440,19 @@ void WebBrowser::DestroyView() {
     }
 }
 
+void WebBrowser::ShowPage() {
+    if (m_view) {
+        m_view->Show(m_pageWindowShown && !m_pageFailed);
+    }
+}
+
 // The page's window shows and hides the page with it, and gives it the focus it receives.
 LRESULT WebBrowser::PageWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* browser = reinterpret_cast<WebBrowser*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (browser && browser->m_view) {
         if (message == WM_SHOWWINDOW) {
-            browser->m_view->Show(wParam != 0);
+            browser->m_pageWindowShown = wParam != 0;
+            browser->ShowPage();
         } else if (message == WM_SETFOCUS) {
             browser->m_view->Focus();
         }
@@ -573,6 +582,10 @@ void WebBrowser::OnLoadStarted() {
 }
 
 void WebBrowser::OnLoadCommitted(const std::wstring& url) {
+    if (m_pageFailed) {
+        m_pageFailed = false;
+        ShowPage();
+    }
     VARIANT address = TextVariant(url);
     Fire(DISPID_NAVIGATECOMPLETE2, {DispatchVariant(this), VariantRefVariant(&address)});
 }
@@ -583,7 +596,13 @@ void WebBrowser::OnLoadFinished(const std::wstring& url) {
     Fire(DISPID_DOWNLOADCOMPLETE, {});
 }
 
+// A page that could not be reached leaves the control empty, showing what lies beneath it; a
+// server's answer with an error status is the server's own page, and shows.
 void WebBrowser::OnLoadFailed(const std::wstring& url, int status) {
+    if (status < 0 && !m_pageFailed) {
+        m_pageFailed = true;
+        ShowPage();
+    }
     VARIANT address = TextVariant(url);
     VARIANT frame = TextVariant(L"");
     VARIANT code = IntVariant(status);
