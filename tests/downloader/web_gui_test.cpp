@@ -559,27 +559,46 @@ std::vector<pid_t> DescendantsNamed(pid_t parent, const std::string& name) {
     return named;
 }
 
-// A page host that ends (it crashed, or was killed) takes only the page with it: the window
-// stays, and calls on the page fail at once instead of waiting for an answer.
+// A page host that ends (it crashed, or was killed) takes only the page with it, and only for a
+// moment: the window stays; until a new host runs, calls on the page fail at once and the
+// handler hears of the page as one that could not load; the new host shows the page again, and
+// the refresh key reloads it there.
 TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
     std::string file = ServePage("host-ends",
                                  "<html><head><script>function join(a, b) { return a + b; }"
-                                 "</script></head></html>");
+                                 "</script></head><body>news</body></html>");
+    std::wstring url = Wide(vael::test::NginxUrl("/" + file));
     DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 1; }));
     wchar_t result[16] = {};
     ASSERT_EQ(web->CallScript(L"join", {L"a", L"b"}, result, 16), plat::S_OK);
 
     std::vector<pid_t> hosts = DescendantsNamed(getpid(), "vael-web-host");
     ASSERT_EQ(hosts.size(), 1u);
     kill(hosts[0], SIGKILL);
-    Settle(300ms);
+    ASSERT_TRUE(PumpUntil([&] { return !handler.failed.empty(); }));
+    EXPECT_EQ(handler.failed.back(), url);
     auto asked = std::chrono::steady_clock::now();
     EXPECT_TRUE(plat::FAILED(web->CallScript(L"join", {L"a", L"b"}, result, 16)));
+    EXPECT_TRUE(plat::FAILED(web->Refresh()));
+    wchar_t address[256] = {};
+    EXPECT_TRUE(plat::FAILED(web->GetUrl(address, 256)));
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
     EXPECT_TRUE(host->IsWindow());
-    host->DestroyWindow();
-    EXPECT_FALSE(host->IsWindow());
+
+    EXPECT_TRUE(PumpUntil([&] { return handler.Completions(url) == 2; }, 2s))
+        << "the page again within 2 s";
+    std::vector<pid_t> restarted = DescendantsNamed(getpid(), "vael-web-host");
+    ASSERT_EQ(restarted.size(), 1u);
+    EXPECT_NE(restarted[0], hosts[0]);
+    EXPECT_EQ(web->CallScript(L"join", {L"c", L"d"}, result, 16), plat::S_OK);
+    EXPECT_STREQ(result, L"cd");
+    ASSERT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 2; }));
+    ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 key F5"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 3; }, 2s))
+        << "the refresh key reloads within 2 s";
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ public:
     GtkWebView(const GtkWebView&) = delete;
     GtkWebView& operator=(const GtkWebView&) = delete;
 
+    // The view lives in this process: it runs as long as the process does.
+    bool Running() override { return true; }
     void Place(const RECT& rect) override;
     void Show(bool visible) override;
     void Navigate(const WebRequest& request) override;

@@ -115,7 +115,9 @@ private:
     ~WebBrowser();
     IDocHostUIHandler* HostHandler();  // referenced, or null
     void ApplyHostInfo();
-    void Start(WebRequest request);
+    HRESULT Start(WebRequest request);
+    // The view is there but its page's process is not running.
+    bool PageGone() const { return m_view && !m_view->Running(); }
     // The page shows while its window does, unless it could not be loaded.
     void ShowPage();
     // False when the driver has no web view to give.
