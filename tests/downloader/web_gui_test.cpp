@@ -281,6 +281,38 @@ TEST_F(WebOnScreen, SilentPagesScriptsAndWindowExternal) {
     EXPECT_TRUE(plat::FAILED(web->CallScript(L"noSuchFunction", {}, result, 64)));
 }
 
+// In silent mode a page that asks before it is left is left, by a link as by the refresh key. A
+// page asks only once the user has done something on it: each case clicks on it first.
+TEST_F(WebOnScreen, SilentModeLeavesAPageThatAsksBeforeItIsLeft) {
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
+    std::string next = ServePage("left", "<html><body>left</body></html>");
+    std::string asking = ServePage(
+        "asking",
+        "<html><body style='margin:0'><a href='" + next +
+            "' style='display:block;height:100px'>leave</a><div style='height:200px'>stay</div>"
+            "<script>window.addEventListener('beforeunload', function (event) {"
+            "event.preventDefault(); event.returnValue = 'stay'; return 'stay'; });"
+            "</script></body></html>");
+    struct Case {
+        const char* name;
+        const char* input;
+        std::string leadsTo;
+    } cases[] = {
+        {"a link", "xdotool mousemove 250 150 click 1", next},
+        {"the refresh key", "xdotool mousemove 250 300 click 1 sleep 0.3 key F5", asking},
+    };
+    DUIIE* web = OpenWebWindow();
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(web->SetSilent(true), plat::S_OK);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(web, asking)) << c.name;
+        std::wstring url = Wide(vael::test::NginxUrl("/" + c.leadsTo));
+        std::size_t before = handler.Completions(url);
+        ASSERT_EQ(std::system(c.input), 0);
+        EXPECT_TRUE(PumpUntil([&] { return handler.Completions(url) > before; }, 5s)) << c.name;
+    }
+}
+
 // The refresh key reaches the window under a window manager too, which gives the keyboard to
 // the window while the pointer is over the page.
 TEST_F(WebOnScreen, F5ReloadsThePage) {

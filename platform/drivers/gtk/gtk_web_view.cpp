@@ -397,9 +397,17 @@ void GtkWebView::OnClose(WebKitWebView*, gpointer self) {
     static_cast<GtkWebView*>(self)->m_client.OnCloseRequested();
 }
 
-// In silent mode a dialog is answered as dismissed without showing.
-gboolean GtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) {
-    return static_cast<GtkWebView*>(self)->m_silent;
+// In silent mode a dialog is answered without showing: dismissed, except that a page that asks
+// whether it may be left is left, so that no page can keep the view.
+gboolean GtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    if (!static_cast<GtkWebView*>(self)->m_silent) {
+        return FALSE;
+    }
+    if (webkit_script_dialog_get_dialog_type(dialog) ==
+        WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    }
+    return TRUE;
 }
 
 gboolean GtkWebView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
