@@ -601,9 +601,11 @@ TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
                                  "<html><head><script>function join(a, b) { return a + b; }"
                                  "</script></head><body>news</body></html>");
     std::wstring url = Wide(vael::test::NginxUrl("/" + file));
+    std::size_t earlier = vael::test::NginxRequestsFor(file).size();
+    auto served = [&] { return vael::test::NginxRequestsFor(file).size() - earlier; };
     DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return served() == 1; }));
     wchar_t result[16] = {};
     ASSERT_EQ(web->CallScript(L"join", {L"a", L"b"}, result, 16), plat::S_OK);
 
@@ -627,9 +629,9 @@ TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
     EXPECT_NE(restarted[0], hosts[0]);
     EXPECT_EQ(web->CallScript(L"join", {L"c", L"d"}, result, 16), plat::S_OK);
     EXPECT_STREQ(result, L"cd");
-    ASSERT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return served() == 2; }));
     ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 key F5"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return vael::test::NginxRequestsFor(file).size() == 3; }, 2s))
+    EXPECT_TRUE(PumpUntil([&] { return served() == 3; }, 2s))
         << "the refresh key reloads within 2 s";
 }
 
