@@ -316,6 +316,30 @@ TEST_F(RichEdit, TheSurfaceShowsWhileEmptyAndUnfocusedAndTheCaretWhileFocused) {
     EXPECT_FALSE(caret->IsVisible(true)) << "no caret without the focus";
 }
 
+// A repaint of many small pieces of a field draws its text only there: the rest of the
+// field keeps its pixels, instead of getting the text once more over the text it shows.
+TEST_F(RichEdit, ARepaintOfManyPiecesDrawsTheTextOnlyInThem) {
+    DUIRichEdit* edit = Edit(L"rich");
+    edit->SetAttribute(L"clrtext", L"pbgra(ff,ff,ff,ff)", false);
+    Pump();
+    RECT rect = edit->m_rcWindow;
+    auto once = plat::headless::PresentedPicture(host->m_hWnd);
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        for (LONG x = rect.left; x < rect.right; x += 12) {
+            edit->InvalidateRect({x, rect.top, x + 2, rect.bottom});
+        }
+        Pump();
+    }
+    auto after = plat::headless::PresentedPicture(host->m_hWnd);
+    int changed = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            changed += after->At(x, y) != once->At(x, y);
+        }
+    }
+    EXPECT_EQ(changed, 0);
+}
+
 TEST_F(RichEdit, OnlyAnOpaqueHostMakesTheTextAreaOpaque) {
     auto alphaBesideTheText = [&](const wchar_t* layout) {
         auto other = DMSmartPtrT<DMHWnd>::Adopt(new DMHWnd);

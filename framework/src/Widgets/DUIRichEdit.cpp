@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "DMApp.h"
 #include "DMAttrTable.h"
@@ -68,6 +70,21 @@ LONG ToHimetric(LONG pixels) {
 
 bool CtrlHeld() {
     return plat::GetKeyState(plat::VK_CONTROL) < 0;
+}
+
+// The canvas's clip as rectangles, for an engine that draws past the canvas's own operations;
+// none when the canvas cannot tell.
+std::optional<std::vector<RECT>> ClipRects(IDMCanvas* canvas) {
+    IDMRegion* made = nullptr;
+    if (canvas->GetClipRegion(&made) != DM_ECODE_OK || !made) {
+        return std::nullopt;
+    }
+    auto region = DMSmartPtrT<IDMRegion>::Adopt(made);
+    int count = 0;
+    region->GetRectCount(count);
+    std::vector<RECT> rects(static_cast<std::size_t>(count));
+    region->GetRects(rects.data(), count);
+    return rects;
 }
 
 }  // namespace
@@ -685,7 +702,7 @@ LRESULT DUIRichEdit::OnPaint(WPARAM canvasParam, LPARAM) {
     auto* picture = static_cast<IDMBitmap*>(bitmap);
     POINT origin{};
     canvas->GetViewportOrg(origin);
-    plat::TextCanvas target{picture ? picture->GetBitmap() : nullptr, origin};
+    plat::TextCanvas target{picture ? picture->GetBitmap() : nullptr, origin, ClipRects(canvas)};
     services->TxDraw(plat::DVASPECT_CONTENT, 0, nullptr, nullptr, plat::CanvasContext(&target),
                      nullptr, &client, nullptr, &update, nullptr, 0, plat::TXTVIEW_ACTIVE);
     if (GetContainer() && !GetContainer()->OnIsTranslucent()) {
