@@ -605,16 +605,20 @@ void DUIRichEdit::UpdateDragDrop() {
     }
 }
 
-void DUIRichEdit::ActivateEngine() {
+void DUIRichEdit::ActivateEngine(bool focusComes) {
     m_pTxtHost->SetActive(true);
     GetTextServices()->OnTxUIActivate();
-    ToEngine(plat::WM_SETFOCUS, 0, 0);
+    if (focusComes) {
+        ToEngine(plat::WM_SETFOCUS, 0, 0);
+    }
 }
 
-void DUIRichEdit::DeactivateEngine() {
+void DUIRichEdit::DeactivateEngine(bool focusGoes) {
     m_pTxtHost->SetActive(false);
     GetTextServices()->OnTxUIDeactivate();
-    ToEngine(plat::WM_KILLFOCUS, 0, 0);
+    if (focusGoes) {
+        ToEngine(plat::WM_KILLFOCUS, 0, 0);
+    }
     m_pTxtHost->TxShowCaret(0);
 }
 
@@ -626,7 +630,7 @@ LRESULT DUIRichEdit::OnSetFocus(WPARAM wParam, LPARAM lParam) {
     if (!GetTextServices()) {
         return 0;
     }
-    ActivateEngine();
+    ActivateEngine(true);
     if (m_bAutoSel) {
         ToEngine(plat::EM_SETSEL, 0, 0xFFFF);
     }
@@ -641,7 +645,7 @@ LRESULT DUIRichEdit::OnSetFocus(WPARAM wParam, LPARAM lParam) {
 LRESULT DUIRichEdit::OnKillFocus(WPARAM wParam, LPARAM lParam) {
     DUIWindow::OnKillFocus(wParam, lParam);
     if (GetTextServices()) {
-        DeactivateEngine();
+        DeactivateEngine(true);
     }
     AttachInputMethod();
     return 0;
@@ -736,14 +740,16 @@ LRESULT DUIRichEdit::OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
     if (!GetTextServices()) {
         return 0;
     }
+    // The focus stays where it is: the engine goes on with what it was doing, only its caret
+    // is taken away while the client area changes.
     bool focused = IsFocused();
     if (focused) {
-        DeactivateEngine();
+        DeactivateEngine(false);
     }
     PropertyChanged(plat::TXTBIT_EXTENTCHANGE | plat::TXTBIT_CLIENTRECTCHANGE,
                     plat::TXTBIT_EXTENTCHANGE | plat::TXTBIT_CLIENTRECTCHANGE);
     if (focused) {
-        ActivateEngine();
+        ActivateEngine(false);
         m_pTxtHost->TxSetFocus();
     }
     return 0;
