@@ -162,6 +162,10 @@ DMCode CMainWnd::OnDownload() {
         ShowMessage(L"安装路径太长，请选择较短的目录。");
         return DM_ECODE_FAIL;
     }
+    if (!HasAnsiForm(folder)) {
+        ShowMessage(L"保存路径中含有不支持的字符，请选择其他目录。");
+        return DM_ECODE_FAIL;
+    }
     std::string installDir = plat::WideToAnsi(folder);
     if (!CreateFolderLevels(installDir)) {
         ShowMessage(L"请使用合法的目录安装。");
@@ -233,6 +237,10 @@ bool CMainWnd::PollNotification() {
         ShowMessage(plat::AnsiToWide(info.content));
         DMCWndBase::DestroyWindow();
         return true;
+    }
+    // The window stays locked; the bar keeps its position and says why it stopped.
+    if (info.name == "UnzipPatchFail" && m_pProcess) {
+        m_pProcess->SetText(plat::AnsiToWide(info.content));
     }
     return false;
 }
