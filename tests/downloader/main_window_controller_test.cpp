@@ -131,15 +131,22 @@ TEST_F(MainWindowController, TheFolderIsCheckedInOrderAndEachFailureLeavesTheWin
         {L"games", L"输入的盘符不存在，请重新输入！"},
         {L"D:\\" + std::wstring(250, L'x'), L"安装路径太长，请选择较短的目录。"},
         {L"D:\\blocked\\Games", L"请使用合法的目录安装。"},
+        {L"D:\\Spiele\\Größe", L"保存路径中含有不支持的字符，请选择其他目录。"},
     };
     for (const auto& c : cases) {
         plat::headless::ClearMessageBoxes();
         Field().SetWindowText(c.field.c_str());
         Press(L"download");
         EXPECT_EQ(Messages(), std::vector<std::wstring>{c.message}) << plat::WideToUtf8(c.field);
+        for (const auto& box : plat::headless::MessageBoxes()) {
+            EXPECT_EQ(box.owner, m_window->m_hWnd);
+            EXPECT_EQ(box.caption, L"");
+        }
+        EXPECT_EQ(Field().GetWindowText(), c.field) << "the field keeps the user's text";
         EXPECT_TRUE(Find<DUIButton>(L"download").IsVisible());
         EXPECT_FALSE(Field().IsDisabled());
     }
+    EXPECT_FALSE(fs::exists(m_driveD / "Spiele")) << "nothing made for a refused folder";
     EXPECT_FALSE(m_downloadStarted);
 }
 
@@ -192,11 +199,12 @@ TEST_F(MainWindowController, ThePollTakesOneRecordPerTickAndShowsProgressBetween
     EXPECT_EQ(Bar().GetPos(), 75);
     EXPECT_EQ(Bar().GetText(), L"解压中:75%");
 
-    m_window->Client().PushNotify({"UnzipPatchFail", ""});
+    m_window->Client().PushNotify({"UnzipPatchFail", plat::Utf8ToAnsi("解压失败：磁盘空间不足")});
     Tick(3);
-    EXPECT_TRUE(plat::IsWindow(m_window->m_hWnd)) << "stays open, locked, silent";
+    EXPECT_TRUE(plat::IsWindow(m_window->m_hWnd)) << "stays open, locked, without a message";
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(Bar().GetText(), L"解压中:75%");
+    EXPECT_EQ(Bar().GetPos(), 75);
+    EXPECT_EQ(Bar().GetText(), L"解压失败：磁盘空间不足");
 }
 
 TEST_F(MainWindowController, AFailedDownloadIsShownThenEndsTheWindow) {
@@ -241,7 +249,8 @@ TEST_F(MainWindowController, TheNewsPageShowsTheAddressAndNewWindowsOpenInTheBro
     vael::test::WriteFile(bin / "xdg-open",
                           "#!/bin/sh\necho \"$1\" >> " + (bin / "opened").string() + "\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    setenv("PATH", (bin.path().string() + ":" + std::getenv("PATH")).c_str(), 1);
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
     plat::OleInitialize(nullptr);
     m_app.Register(DMRegHelperT<IERealWnd>(), true);
     m_window->m_strIEUrl = "http://127.0.0.1:9/news/index.html";
@@ -254,8 +263,11 @@ TEST_F(MainWindowController, TheNewsPageShowsTheAddressAndNewWindowsOpenInTheBro
 
     views[0]->client->OnNewWindowRequested(L"https://example.com/forum", L"");
     EXPECT_TRUE(vael::test::WaitForFinishedLine(bin / "opened"));
+    setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(vael::test::ReadFile(bin / "opened"), "https://example.com/forum\n");
-    EXPECT_EQ(plat::headless::WebViews().size(), 1u) << "no window of the view's own";
+    // A request nobody cancels opens in the view itself.
+    EXPECT_EQ(views[0]->navigations.back().url, L"http://127.0.0.1:9/news/index.html")
+        << "no window of the view's own";
     m_window->DMCWndBase::DestroyWindow();
     plat::OleUninitialize();
 }

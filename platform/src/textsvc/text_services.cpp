@@ -27,6 +27,14 @@ HRESULT CreateTextServices(IUnknown* punkOuter, ITextHost* pITextHost, IUnknown*
 }  // namespace plat
 
 namespace plat::textsvc {
+namespace {
+
+// All 32 bits of the position the bar holds, not only the 16 of a high word.
+int ThumbPositionOf(WPARAM wparam) {
+    return static_cast<int>(static_cast<DWORD>(wparam >> 16));
+}
+
+}  // namespace
 
 TextServices::TextServices(ITextHost* host) : m_host(host) {
     ReadProperties();
@@ -153,7 +161,7 @@ std::optional<LRESULT> TextServices::HandleMessage(UINT msg, WPARAM wparam, LPAR
             return 0;
         case WM_VSCROLL:
         case WM_HSCROLL:
-            OnScrollMessage(msg == WM_VSCROLL, LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam)));
+            OnScrollMessage(msg == WM_VSCROLL, LOWORD(wparam), ThumbPositionOf(wparam));
             return 0;
         case WM_COPY:
             Copy();
@@ -384,11 +392,19 @@ HRESULT TextServices::OnTxInPlaceDeactivate() {
     return S_OK;
 }
 
+// UI activity decides only whether the caret shows: a host that deactivates the engine around
+// a change of its own and activates it again takes nothing from the focus, so a composition,
+// the run of typing and the selection stay as they were.
 HRESULT TextServices::OnTxUIActivate() {
+    UpdateCaret();
     return S_OK;
 }
 
 HRESULT TextServices::OnTxUIDeactivate() {
+    if (m_caretShown) {
+        m_caretShown = false;
+        m_host->TxShowCaret(FALSE);
+    }
     return S_OK;
 }
 

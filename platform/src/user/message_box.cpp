@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "plat/driver.h"
 #include "plat/text.h"
 
 namespace plat {
@@ -17,6 +18,11 @@ int WriteToStandardError(HWND, const std::wstring& text, const std::wstring& cap
     return IDOK;
 }
 
+MessageBoxPresenter CurrentPresenter() {
+    std::lock_guard<std::mutex> guard(presenterLock);
+    return presenter;
+}
+
 }  // namespace
 
 void SetMessageBoxPresenter(MessageBoxPresenter newPresenter) {
@@ -24,11 +30,13 @@ void SetMessageBoxPresenter(MessageBoxPresenter newPresenter) {
     presenter = std::move(newPresenter);
 }
 
+// The driver installs its presenter when it starts; a box may be the first thing a program shows,
+// before any window has made the driver start.
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    MessageBoxPresenter current;
-    {
-        std::lock_guard<std::mutex> guard(presenterLock);
-        current = presenter;
+    MessageBoxPresenter current = CurrentPresenter();
+    if (!current) {
+        CurrentDriver();
+        current = CurrentPresenter();
     }
     std::wstring textValue = text ? text : L"";
     std::wstring captionValue = caption ? caption : L"";
