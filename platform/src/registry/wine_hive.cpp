@@ -39,7 +39,12 @@ constexpr std::string_view kImportHeader = "Windows Registry Editor Version 5.00
 class ExchangeFile {
 public:
     ExchangeFile() {
-        std::string name = (fs::temp_directory_path() / "vael-reg-XXXXXX").string();
+        std::error_code error;
+        fs::path folder = fs::temp_directory_path(error);
+        if (error) {
+            return;
+        }
+        std::string name = (folder / "vael-reg-XXXXXX").string();
         int descriptor = ::mkstemp(name.data());
         if (descriptor >= 0) {
             ::close(descriptor);
