@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "WineTest.h"
 #include "plat/drive_map.h"
 #include "plat/registry.h"
+#include "plat/wine_prefix.h"
 
 using namespace plat;
 using namespace std::chrono_literals;
@@ -135,6 +137,30 @@ TEST_F(WineRegistry, ValuesWrittenWhileWineWasMissingMoveIntoWinesRegistry) {
     EXPECT_EQ(read.data, (std::vector<BYTE>{7, 0, 0, 0}));
     EXPECT_FALSE(fs::exists(store)) << "the store goes once Wine has its values";
     EXPECT_TRUE(InTheThirtyTwoBitView("Number"));
+}
+
+// While Wine makes a new prefix, which takes it seconds, a write does not wait for it: the value
+// waits in the store and moves into Wine's registry once the prefix is made.
+TEST(WineRegistryOfANewPrefix, AValueWrittenWhileThePrefixIsMadeWaitsInTheStore) {
+    vael::test::UseWine();
+    PrepareWinePrefix();
+    DWORD number = 9;
+    ASSERT_EQ(Set(kKey, L"Number", REG_DWORD, &number, 4), ERROR_SUCCESS);
+    fs::path store = PrefixFolder() / "vael-hklm.reg";
+    EXPECT_TRUE(fs::exists(store)) << "the value waits in the store";
+    EXPECT_FALSE(fs::exists(PrefixFolder() / "system.reg")) << "the prefix is still being made";
+
+    Read read;
+    // A read once the prefix is made goes to Wine's registry, which takes the store's values.
+    EXPECT_TRUE(vael::test::WaitUntil(
+        [&] {
+            read = Query(kKey, L"Number");
+            return read.status == ERROR_SUCCESS && !fs::exists(store);
+        },
+        120s));
+    EXPECT_EQ(read.data, (std::vector<BYTE>{9, 0, 0, 0}));
+    EXPECT_TRUE(InTheThirtyTwoBitView("Number"));
+    vael::test::EndWine();
 }
 
 TEST_F(WineRegistry, AWineThatDoesNotAnswerFailsTheCallWithinSeconds) {

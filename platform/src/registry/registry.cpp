@@ -30,10 +30,12 @@ bool IsRoot(HKEY key) {
     return key == HKEY_LOCAL_MACHINE;
 }
 
-// Wine's registry when Wine is there: what its programs read. Else the store, which Wine's
-// registry takes over once Wine is there.
+// Wine's registry when Wine is there with its prefix made: what its programs read. Else the
+// store, which Wine's registry takes over once the prefix is ready (the game's starter carries it
+// over before the game runs). A prefix still being made would keep the caller waiting for it.
 registry::Hive& CurrentHive() {
-    return wine::Program() ? registry::WineHive() : registry::StoreHive();
+    return wine::Program() && wine::IsPrefixReady() ? registry::WineHive()
+                                                    : registry::StoreHive();
 }
 
 // The full key path of `subKey` below `key`, with single backslashes; nothing for an unknown

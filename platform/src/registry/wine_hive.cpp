@@ -30,8 +30,6 @@ constexpr auto kCommandLimit = std::chrono::seconds(10);
 // After a command that got no answer Wine is not asked again for a while, so that the calls
 // that follow fail at once rather than each waiting out the limit.
 constexpr auto kQuietAfterNoAnswer = std::chrono::minutes(1);
-// Making a new prefix takes Wine several seconds.
-constexpr auto kPrefixLimit = std::chrono::minutes(2);
 constexpr const char* kView = "/reg:32";
 constexpr std::string_view kImportHeader = "Windows Registry Editor Version 5.00";
 
@@ -149,11 +147,9 @@ Store OneKey(const std::string& name) {
     return keys;
 }
 
-// The prefix ready for Wine's programs, with what the store kept while Wine was away moved in.
+// Wine's registry, used only once the prefix is made, with what the store kept while Wine was
+// away moved in first.
 LSTATUS Ready() {
-    if (!wine::WaitForPrefix(kPrefixLimit)) {
-        return ERROR_NOT_READY;
-    }
     return CarryStoreIntoWine() ? ERROR_SUCCESS : ERROR_NOT_READY;
 }
 

@@ -108,6 +108,16 @@ bool IsWinePrefix(const fs::path& prefix) {
     return fs::exists(prefix / "system.reg", error);
 }
 
+bool IsPrefixReady() {
+    fs::path prefix = PrefixFolder();
+    std::lock_guard<std::mutex> guard(AllSetups().lock);
+    auto& running = AllSetups().running;
+    auto it = running.find(prefix);
+    bool making = it != running.end() &&
+                  it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return !making && IsWinePrefix(prefix);
+}
+
 bool WaitForPrefix(std::chrono::milliseconds limit) {
     std::optional<std::string> wine = Program();
     if (!wine) {

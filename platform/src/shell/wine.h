@@ -21,6 +21,9 @@ std::vector<std::string> Environment(const std::vector<std::string>& changes = {
 // True once the prefix holds Wine's registry.
 bool IsWinePrefix(const std::filesystem::path& prefix);
 
+// True when the drive map's prefix is a Wine prefix that this process is not still making.
+bool IsPrefixReady();
+
 // Waits until the drive map's prefix is a Wine prefix, starting to make it one when nobody has;
 // false when Wine is not there, or when the prefix is not ready after `limit`.
 bool WaitForPrefix(std::chrono::milliseconds limit);
