@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwctype>
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,7 @@ std::string HexBytes(const std::vector<unsigned char>& bytes) {
     return text;
 }
 
-// `"name"=hex(N):..` or `@=hex(N):..`; false for anything else.
+// `"name"=hex(N):..` or `@=hex(N):..` with two-digit hex bytes; false for anything else.
 bool ParseValueLine(const std::string& line, std::string& name, Value& value) {
     std::size_t pos = 0;
     name.clear();
@@ -75,7 +76,12 @@ bool ParseValueLine(const std::string& line, std::string& name, Value& value) {
     std::istringstream bytes(line.substr(pos + static_cast<std::size_t>(consumed)));
     std::string byte;
     while (std::getline(bytes, byte, ',')) {
-        value.bytes.push_back(static_cast<unsigned char>(std::stoul(byte, nullptr, 16)));
+        char* end = nullptr;
+        unsigned long number = std::strtoul(byte.c_str(), &end, 16);
+        if (byte.empty() || *end != '\0' || number > 0xFF) {
+            return false;
+        }
+        value.bytes.push_back(static_cast<unsigned char>(number));
     }
     return true;
 }
