@@ -196,6 +196,19 @@ TEST_F(WholeLauncher, DownloadsUnpacksFinishesAndEnds) {
     EXPECT_TRUE(started.ends_with("Play.exe\n")) << started;
 }
 
+// The process's own road: the message loop serves the click and the whole job until the
+// finished installation ends the window, then answers the exit code.
+TEST_F(WholeLauncher, RunServesTheJobToItsEndAndAnswersTheExitCode) {
+    Serve(ClientEntries(4));
+    Configure(vael::test::NginxUrl("/" + m_archiveName));
+    auto launcher = Start();
+    Click(*launcher, L"download");
+    EXPECT_EQ(launcher->Run(), 0);
+    EXPECT_FALSE(plat::IsWindow(launcher->MainWindow().m_hWnd));
+    launcher.reset();
+    ExpectInstalled();
+}
+
 TEST_F(WholeLauncher, ClosingDuringTheDownloadResumesOnTheNextStart) {
     Serve(ClientEntries(16));
     Configure(vael::test::FaultServerUrl("/pace/1000000/" + m_archiveName));
