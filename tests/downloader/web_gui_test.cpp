@@ -644,7 +644,7 @@ TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
     ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
     std::string file = ServePage("host-ends",
                                  "<html><head><script>function join(a, b) { return a + b; }"
-                                 "</script></head><body>news</body></html>");
+                                 "</script></head><body style='background:#00ff00'></body></html>");
     std::wstring url = Wide(vael::test::NginxUrl("/" + file));
     std::size_t earlier = vael::test::NginxRequestsFor(file).size();
     auto served = [&] { return vael::test::NginxRequestsFor(file).size() - earlier; };
@@ -674,6 +674,11 @@ TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
     EXPECT_NE(restarted[0], hosts[0]);
     EXPECT_EQ(web->CallScript(L"join", {L"c", L"d"}, result, 16), plat::S_OK);
     EXPECT_STREQ(result, L"cd");
+    Settle(300ms);
+    GdkPixbuf* screen = Screenshot("page_host_restarted.png");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ScreenPixel(screen, 250, 250), 0x00FF00u) << "the page shows again";
+    g_object_unref(screen);
     ASSERT_TRUE(PumpUntil([&] { return served() == 2; }));
     ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 key F5"), 0);
     EXPECT_TRUE(PumpUntil([&] { return served() == 3; }, 2s))

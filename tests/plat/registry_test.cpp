@@ -103,6 +103,25 @@ TEST_F(Registry, MissingKeysAndBrokenStores) {
     fs::remove_all(StoreFile());
 }
 
+// A value whose bytes are not hex numbers of a byte is left out; the rest of the store reads.
+TEST_F(Registry, AValueWithBytesThatAreNotHexIsLeftOut) {
+    fs::create_directories(StoreFile().parent_path());
+    vael::test::WriteFile(StoreFile(),
+                          "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Test]\n"
+                          "\"Letters\"=hex(3):zz\n\"Gap\"=hex(3):01,,02\n\"Wide\"=hex(3):100\n"
+                          "\"Kept\"=hex(3):0a,0b\n");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Test", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    for (const wchar_t* name : {L"Letters", L"Gap", L"Wide"}) {
+        EXPECT_EQ(Query(key, name).status, ERROR_FILE_NOT_FOUND);
+    }
+    Read kept = Query(key, L"Kept");
+    EXPECT_EQ(kept.size, 2u);
+    EXPECT_EQ(kept.data[1], 0x0b);
+    RegCloseKey(key);
+}
+
 TEST_F(Registry, TheStoreIsRegeditTextWrittenWhole) {
     HKEY key = Create(L"Software\\Halvorn\\ORVN");
     DWORD value = 7;

@@ -198,11 +198,8 @@ HRESULT WebBrowser::Refresh() {
 }
 
 HRESULT WebBrowser::Refresh2(VARIANT* level) {
-    if (!m_view) {
-        return OLE_E_NOT_INPLACEACTIVE;
-    }
-    if (PageGone()) {
-        return RPC_E_DISCONNECTED;
+    if (HRESULT ready = PageReady(OLE_E_NOT_INPLACEACTIVE); FAILED(ready)) {
+        return ready;
     }
     ApplyHostInfo();
     m_view->Reload(IntOf(level, REFRESH_NORMAL) == REFRESH_COMPLETELY);
@@ -210,22 +207,16 @@ HRESULT WebBrowser::Refresh2(VARIANT* level) {
 }
 
 HRESULT WebBrowser::GoBack() {
-    if (!m_view) {
-        return OLE_E_NOT_INPLACEACTIVE;
-    }
-    if (PageGone()) {
-        return RPC_E_DISCONNECTED;
+    if (HRESULT ready = PageReady(OLE_E_NOT_INPLACEACTIVE); FAILED(ready)) {
+        return ready;
     }
     m_view->GoBack();
     return S_OK;
 }
 
 HRESULT WebBrowser::GoForward() {
-    if (!m_view) {
-        return OLE_E_NOT_INPLACEACTIVE;
-    }
-    if (PageGone()) {
-        return RPC_E_DISCONNECTED;
+    if (HRESULT ready = PageReady(OLE_E_NOT_INPLACEACTIVE); FAILED(ready)) {
+        return ready;
     }
     m_view->GoForward();
     return S_OK;
@@ -295,14 +286,11 @@ HRESULT WebBrowser::get_Document(IUnknown** document) {
 
 // The view runs JavaScript only.
 HRESULT WebBrowser::ExecScript(const std::wstring& code, const std::wstring& language) {
-    if (!m_view) {
-        return E_FAIL;
+    if (HRESULT ready = PageReady(E_FAIL); FAILED(ready)) {
+        return ready;
     }
     if (!language.empty() && language != L"JavaScript" && language != L"javascript") {
         return E_INVALIDARG;
-    }
-    if (PageGone()) {
-        return RPC_E_DISCONNECTED;
     }
     m_view->RunScript(code);
     return S_OK;
@@ -310,11 +298,8 @@ HRESULT WebBrowser::ExecScript(const std::wstring& code, const std::wstring& lan
 
 HRESULT WebBrowser::CallFunction(const std::wstring& name, const std::wstring* arguments,
                                  UINT count, std::wstring* result) {
-    if (!m_view) {
-        return E_FAIL;
-    }
-    if (PageGone()) {
-        return RPC_E_DISCONNECTED;
+    if (HRESULT ready = PageReady(E_FAIL); FAILED(ready)) {
+        return ready;
     }
     std::vector<std::wstring> texts(arguments, arguments + (arguments ? count : 0));
     std::wstring answer;
@@ -328,11 +313,8 @@ HRESULT WebBrowser::CallFunction(const std::wstring& name, const std::wstring* a
 }
 
 HRESULT WebBrowser::Focus() {
-    if (!m_view) {
-        return E_FAIL;
-    }
-    if (PageGone()) {
-        return RPC_E_DISCONNECTED;
+    if (HRESULT ready = PageReady(E_FAIL); FAILED(ready)) {
+        return ready;
     }
     m_view->Focus();
     plat::SetFocus(m_pageWindow);

@@ -118,6 +118,11 @@ private:
     HRESULT Start(WebRequest request);
     // The view is there but its page's process is not running.
     bool PageGone() const { return m_view && !m_view->Running(); }
+    // S_OK when the page can be asked; `withoutView` before the view is made, and
+    // RPC_E_DISCONNECTED while its process does not run.
+    HRESULT PageReady(HRESULT withoutView) const {
+        return !m_view ? withoutView : PageGone() ? RPC_E_DISCONNECTED : S_OK;
+    }
     // The page shows while its window does, unless it could not be loaded.
     void ShowPage();
     // False when the driver has no web view to give.
