@@ -73,7 +73,12 @@ void RunProgram(const std::string& path, const std::string& folder, const std::s
     }
 }
 
+// A page may ask to open anything; only web and mail addresses leave the launcher, because a path
+// or another scheme would start a local program.
 void OpenUrlInBrowser(const std::wstring& address) {
+    if (!plat::IsWebOrMailAddress(plat::WideToUtf8(address))) {
+        return;
+    }
     plat::HINSTANCE opened = plat::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr,
                                                  nullptr, plat::SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(opened) <= 32) {

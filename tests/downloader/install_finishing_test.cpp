@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "InstallFinishing.h"
 #include "TempDir.h"
@@ -9,6 +11,7 @@
 #include "plat/drive_map.h"
 #include "plat/message_box.h"
 #include "plat/registry.h"
+#include "plat/text.h"
 
 using vael::test::ReadFile;
 using vael::test::TempDir;
@@ -145,6 +148,33 @@ TEST_F(InstallFinishing, AnUnwritableRegistryIsReportedAndTheGameStillStarts) {
     EXPECT_EQ(caption, L"");
     vael::test::WaitForFinishedLine(Game() / "marker");
     EXPECT_FALSE(ReadFile(Game() / "marker").empty());
+}
+
+// A page may ask to open anything: paths through the drive map, other schemes and Windows
+// programs start nothing, and only web and mail addresses reach the opener.
+TEST_F(InstallFinishing, OnlyWebAndMailAddressesLeaveTheLauncher) {
+    TempDir bin;
+    for (const char* opener : {"xdg-open", "x-www-browser"}) {
+        WriteFile(bin / opener,
+                  "#!/bin/sh\necho \"$1\" >> \"" + (bin / "opened").string() + "\"\n");
+        fs::permissions(bin / opener, fs::perms::owner_all);
+    }
+    std::string path = std::getenv("PATH");
+    setenv("PATH", bin.path().c_str(), 1);
+    // The game's starter leaves a mark when it runs; the D: paths name both starters.
+    WriteFile(Game() / "Play.exe", "#!/bin/sh\ntouch \"" + (bin / "ran").string() + "\"\n");
+    std::wstring script = plat::Utf8ToWide((Game() / "Play.exe").string());
+    for (const std::wstring& refused : std::vector<std::wstring>{
+             L"z:" + script, L"Z:" + script, L"D:\\Games\\Vael\\Play.exe",
+             L"d:/Games/Vael/Play.exe", L"D:\\Games\\Vael\\ORVN\\Play.exe", L"file://" + script}) {
+        OpenUrlInBrowser(refused);
+    }
+    OpenUrlInBrowser(L"https://news.example.com/vael");
+
+    vael::test::WaitForFinishedLine(bin / "opened");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(ReadFile(bin / "opened"), "https://news.example.com/vael\n");
+    EXPECT_FALSE(fs::exists(bin / "ran"));
 }
 
 // No opener for the address: the system browser gets it as its parameter.

@@ -241,7 +241,8 @@ TEST_F(MainWindowController, TheNewsPageShowsTheAddressAndNewWindowsOpenInTheBro
     vael::test::WriteFile(bin / "xdg-open",
                           "#!/bin/sh\necho \"$1\" >> " + (bin / "opened").string() + "\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    setenv("PATH", (bin.path().string() + ":" + std::getenv("PATH")).c_str(), 1);
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
     plat::OleInitialize(nullptr);
     m_app.Register(DMRegHelperT<IERealWnd>(), true);
     m_window->m_strIEUrl = "http://127.0.0.1:9/news/index.html";
@@ -254,8 +255,11 @@ TEST_F(MainWindowController, TheNewsPageShowsTheAddressAndNewWindowsOpenInTheBro
 
     views[0]->client->OnNewWindowRequested(L"https://example.com/forum", L"");
     EXPECT_TRUE(vael::test::WaitForFinishedLine(bin / "opened"));
+    setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(vael::test::ReadFile(bin / "opened"), "https://example.com/forum\n");
-    EXPECT_EQ(plat::headless::WebViews().size(), 1u) << "no window of the view's own";
+    // A request nobody cancels opens in the view itself.
+    EXPECT_EQ(views[0]->navigations.back().url, L"http://127.0.0.1:9/news/index.html")
+        << "no window of the view's own";
     m_window->DMCWndBase::DestroyWindow();
     plat::OleUninitialize();
 }

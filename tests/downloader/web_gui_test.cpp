@@ -29,6 +29,7 @@
 #include "HttpServers.h"
 #include "IERealWnd.h"
 #include "LauncherWindow.h"
+#include "MainWnd.h"
 #include "MessagePump.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -40,6 +41,7 @@
 
 using namespace DM;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -182,6 +184,7 @@ protected:
     std::unique_ptr<DMApp> app;
     DMSmartPtrT<DMHWnd> host;
     Handler handler;
+    DMSmartPtrT<CMainWnd> launcher;  // the launcher's own handler, where a test uses it
 };
 
 TEST_F(WebOnScreen, PageLoadsAndItsTitleReachesTheHandler) {
@@ -243,6 +246,48 @@ TEST_F(WebOnScreen, ALinkForANewWindowReachesTheHandlerAndOpensNoWindow) {
     wchar_t url[256] = {};
     web->GetUrl(url, 256);
     EXPECT_EQ(std::wstring(url), Wide(vael::test::NginxUrl("/" + file))) << "the page stays";
+}
+
+// With the launcher's own handler, a link for a new window that names a program through the
+// drive map starts nothing, while a web address opens in the browser.
+TEST_F(WebOnScreen, ANewsLinkToALocalProgramRunsNothing) {
+    vael::test::TempDir temp;
+    fs::create_directories(temp / "bin");
+    for (const char* opener : {"xdg-open", "x-www-browser"}) {
+        vael::test::WriteFile(temp / "bin" / opener,
+                              "#!/bin/sh\necho \"$1\" >> \"" + (temp / "opened").string() + "\"\n");
+        fs::permissions(temp / "bin" / opener, fs::perms::owner_all);
+    }
+    vael::test::WriteFile(temp / "local.sh",
+                          "#!/bin/sh\ntouch \"" + (temp / "ran").string() + "\"\n");
+    fs::permissions(temp / "local.sh", fs::perms::owner_all);
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (temp.path().string() + "/bin:" + path).c_str(), 1);
+    std::string webAddress = vael::test::NginxUrl("/forum.html");
+    std::string file = ServePage("local",
+                                 "<html><body style='margin:0;font-size:40px'>"
+                                 "<a href='z:" +
+                                     (temp / "local.sh").string() +
+                                     "' target='_blank' "
+                                     "style='display:block;height:150px'>local</a>"
+                                     "<a href='" +
+                                     webAddress +
+                                     "' target='_blank' style='display:block;height:150px'>web</a>"
+                                     "</body></html>");
+    DUIIE* web = OpenPage(file);
+    ASSERT_NE(web, nullptr);
+    launcher = DMSmartPtrT<CMainWnd>::Adopt(new CMainWnd);
+    web->SetEvtHandler(launcher.get());
+
+    ASSERT_EQ(std::system("xdotool mousemove 250 175 click 1"), 0);
+    Settle(500ms);
+    ASSERT_EQ(std::system("xdotool mousemove 250 325 click 1"), 0);
+    bool opened = PumpUntil([&] { return vael::test::ReadFile(temp / "opened").ends_with("\n"); });
+    Settle(300ms);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(vael::test::ReadFile(temp / "opened"), webAddress + "\n");
+    EXPECT_FALSE(fs::exists(temp / "ran"));
 }
 
 // An alert blocks the page's script until it is answered; in silent mode it is answered at once

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -78,6 +80,38 @@ TEST(ShellExecute, StartsInTheWorkingFolderWithoutWaiting) {
 TEST(ShellExecute, AMissingFileIsReported) {
     HINSTANCE result = ShellExecuteA(nullptr, "runas", "C:\\nothing\\Play.exe", "", "", SW_SHOW);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(result), 2);
+}
+
+// Addresses of other schemes could name a program or a launcher: they open nothing, and the
+// browser takes only web and mail addresses.
+TEST(ShellExecute, OnlyWebAndMailAddressesOpen) {
+    TempDir temp;
+    WriteScript(temp / "bin" / "xdg-open", "echo \"$1\" >> \"" + (temp / "opened").string() + "\"");
+    WriteScript(temp / "bin" / "x-www-browser",
+                "echo \"$1\" >> \"" + (temp / "opened").string() + "\"");
+    WriteScript(temp / "program.sh", "touch \"" + (temp / "ran").string() + "\"");
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (temp / "bin").c_str(), 1);
+    std::string program = (temp / "program.sh").string();
+    for (const std::string& refused : std::vector<std::string>{
+             "file://" + program, "FILE://" + program, "smb://host/share", "javascript:alert(1)"}) {
+        HINSTANCE result =
+            ShellExecuteA(nullptr, "open", refused.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(result), 31) << refused;
+    }
+    HINSTANCE browser =
+        ShellExecuteA(nullptr, "open", "iexplore.exe", program.c_str(), nullptr, SW_SHOW);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(browser), 31);
+
+    for (const char* address : {"HTTPS://example.com/a", "mailto:news@example.com"}) {
+        HINSTANCE result = ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+        EXPECT_GT(reinterpret_cast<std::intptr_t>(result), 32) << address;
+    }
+    EXPECT_TRUE(vael::test::WaitUntil(
+        [&] { return ReadFile(temp / "opened").ends_with("mailto:news@example.com\n"); }));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(fs::exists(temp / "ran"));
+    EXPECT_EQ(ReadFile(temp / "opened").find("program.sh"), std::string::npos);
 }
 
 TEST(DesktopFolder, FollowsTheUserDirsFile) {

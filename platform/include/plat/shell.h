@@ -32,10 +32,16 @@ private:
     std::wstring workingFolder;
 };
 
+// True for the addresses that may leave the program for the user's browser or mail program:
+// those whose scheme (in any case) is "http" or "https" followed by "://", or "mailto:".
+bool IsWebOrMailAddress(const std::string& address);
+
 // Starts `file` (a Windows path, or an address) with `parameters` in `directory` and returns at
 // once. Answers a value above 32 on success, as Windows does, else an error code (2: the file
 // does not exist; 31: nothing can run it). The verbs "open", "runas" and the empty verb all
-// start the file; addresses open through `xdg-open`, and "iexplore.exe" is the system browser.
+// start the file. Web and mail addresses open through `xdg-open`; an address of any other
+// scheme opens nothing. "iexplore.exe" is the system browser, and takes only a web or mail
+// address as its parameter.
 HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
                         const char* directory, int show);
 HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file,

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,11 +34,25 @@ HINSTANCE Answer(std::intptr_t code) {
     return reinterpret_cast<HINSTANCE>(code);
 }
 
-bool IsAddress(const std::string& file) {
+// A scheme is a letter followed by letters, digits, "+", "-" or ".", ending in a colon; a single
+// letter before the colon is a drive ("C:\..."), not a scheme.
+bool HasScheme(const std::string& file) {
     std::size_t colon = file.find(':');
-    // "C:\..." is a drive letter, not a scheme.
-    return colon != std::string::npos && colon > 1 &&
-           (file.compare(colon, 3, "://") == 0 || file.starts_with("mailto:"));
+    if (colon == std::string::npos || colon < 2 ||
+        !std::isalpha(static_cast<unsigned char>(file[0]))) {
+        return false;
+    }
+    return std::all_of(file.begin(), file.begin() + colon, [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 // Parameters as one text, split at white space outside double quotes.
@@ -122,11 +139,15 @@ HINSTANCE OpenAddress(const std::string& address) {
     return Answer(Spawn({"xdg-open", address}, "") ? kStarted : SE_ERR_NOASSOC);
 }
 
+HINSTANCE OpenInBrowser(const std::string& address) {
+    if (!IsWebOrMailAddress(address)) {
+        return Answer(SE_ERR_NOASSOC);
+    }
+    return Answer(Spawn({"x-www-browser", address}, "") ? kStarted : SE_ERR_NOASSOC);
+}
+
 HINSTANCE StartProgram(const std::string& file, const std::string& parameters,
                        const std::string& directory) {
-    if (file == "iexplore.exe") {
-        return Answer(Spawn({"x-www-browser", parameters}, "") ? kStarted : SE_ERR_NOASSOC);
-    }
     fs::path host = HostPathFromWindowsUtf8(file);
     std::error_code error;
     if (!fs::is_regular_file(host, error)) {
@@ -143,8 +164,15 @@ HINSTANCE Execute(const std::string& file, const std::string& parameters,
     if (file.empty()) {
         return Answer(SE_ERR_FNF);
     }
-    if (IsAddress(file)) {
+    if (IsWebOrMailAddress(file)) {
         return OpenAddress(file);
+    }
+    // Any other scheme ("file:", "smb:", ...) could name a program or a launcher to run.
+    if (HasScheme(file)) {
+        return Answer(SE_ERR_NOASSOC);
+    }
+    if (file == "iexplore.exe") {
+        return OpenInBrowser(parameters);
     }
     return StartProgram(file, parameters, directory);
 }
@@ -158,6 +186,11 @@ std::string Utf8(const wchar_t* wide) {
 }
 
 }  // namespace
+
+bool IsWebOrMailAddress(const std::string& address) {
+    return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://") ||
+           StartsWithNoCase(address, "mailto:");
+}
 
 HINSTANCE ShellExecuteA(HWND, const char*, const char* file, const char* parameters,
                         const char* directory, int) {
