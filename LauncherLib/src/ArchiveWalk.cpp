@@ -1,11 +1,8 @@
 #include "ArchiveWalk.h"
 
-#include <Poco/Zip/ZipArchiveInfo.h>
 #include <Poco/Zip/ZipCommon.h>
 #include <Poco/Zip/ZipException.h>
-#include <Poco/Zip/ZipFileInfo.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
-#include <Poco/Zip/ZipUtil.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,29 +29,6 @@ constexpr std::size_t kLocalNameLength = 22;
 constexpr std::size_t kLocalExtraLength = 24;
 // POCO parses ZIP versions up to 4.x.
 constexpr unsigned kHighestMajorVersion = 4;
-
-// The central directory header after its signature, up to its three variable-length parts.
-constexpr std::size_t kDirectoryFixedSize = 42;
-constexpr std::size_t kDirectoryNameLength = 24;
-constexpr std::size_t kDirectoryExtraLength = 26;
-constexpr std::size_t kDirectoryCommentLength = 28;
-
-enum class Record { LocalHeader, DirectoryHeader, DirectoryEnd, Unknown };
-
-Record Identify(const char* signature) {
-    auto is = [&](const char* known) { return std::memcmp(signature, known, kSignatureSize) == 0; };
-    if (is(Poco::Zip::ZipLocalFileHeader::HEADER)) {
-        return Record::LocalHeader;
-    }
-    if (is(Poco::Zip::ZipFileInfo::HEADER)) {
-        return Record::DirectoryHeader;
-    }
-    if (is(Poco::Zip::ZipArchiveInfo::HEADER) || is(Poco::Zip::ZipArchiveInfo64::HEADER) ||
-        is(Poco::Zip::ZipArchiveInfo64::LOCATOR_HEADER)) {
-        return Record::DirectoryEnd;
-    }
-    return Record::Unknown;
-}
 
 std::uint16_t Get16(const char* at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
@@ -151,49 +125,71 @@ void CheckLocalHeader(std::istream& archive) {
     }
 }
 
-// Steps over the central directory header that follows the signature just read (through the
-// stream's buffer: the headers follow each other closely).
-void SkipDirectoryHeader(std::istream& archive) {
-    char fixed[kDirectoryFixedSize];
-    archive.read(fixed, kDirectoryFixedSize);
-    if (archive) {
-        archive.ignore(Get16(fixed + kDirectoryNameLength) + Get16(fixed + kDirectoryExtraLength) +
-                       Get16(fixed + kDirectoryCommentLength));
+// Hands an entry on with the directory's CRC and sizes where its local header leaves them to a
+// data descriptor. The walk goes to the next local header by itself, so POCO is told that the
+// entry was handled whatever came of it (POCO then reads a data descriptor, or what stands in
+// its place, from wherever the stream is).
+class SizedByDirectory : public Poco::Zip::ParseCallback {
+public:
+    SizedByDirectory(Poco::Zip::ParseCallback& entries, const DirectoryEntry& listed)
+        : entries(entries), listed(listed) {}
+
+    bool handleZipEntry(std::istream& zipStream,
+                        const Poco::Zip::ZipLocalFileHeader& header) override {
+        if (!header.searchCRCAndSizesAfterData()) {
+            entries.handleZipEntry(zipStream, header);
+            return true;
+        }
+        Poco::Zip::ZipLocalFileHeader sized(header);
+        sized.setSearchCRCAndSizesAfterData(false);
+        sized.setCRC(listed.crc);
+        sized.setCompressedSize(listed.compressedSize);
+        sized.setUncompressedSize(listed.uncompressedSize);
+        entries.handleZipEntry(zipStream, sized);
+        return true;
     }
+
+private:
+    Poco::Zip::ParseCallback& entries;
+    const DirectoryEntry& listed;
+};
+
+std::vector<const DirectoryEntry*> InFileOrder(const std::vector<DirectoryEntry>& directory) {
+    std::vector<const DirectoryEntry*> ordered;
+    ordered.reserve(directory.size());
+    for (const DirectoryEntry& entry : directory) {
+        ordered.push_back(&entry);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+        return a->localHeaderAt < b->localHeaderAt;
+    });
+    return ordered;
 }
 
 }  // namespace
 
-int WalkArchive(std::istream& archive, Poco::Zip::ParseCallback& entries) {
-    int directoryHeaders = 0;
-    // Bytes that are no record are stepped over once, to the next signature (a self-extracting
-    // stub before the first entry); a second unknown record in a row ends the walk.
-    bool synced = false;
-    while (archive.good()) {
+void WalkArchive(std::istream& archive, const std::vector<DirectoryEntry>& directory,
+                 Poco::Zip::ParseCallback& entries) {
+    const DirectoryEntry* previous = nullptr;
+    for (const DirectoryEntry* listed : InFileOrder(directory)) {
+        // A local header that the directory lists twice is one entry.
+        if (previous && previous->localHeaderAt == listed->localHeaderAt) {
+            continue;
+        }
+        previous = listed;
+        archive.clear();
+        archive.seekg(static_cast<std::streamoff>(listed->localHeaderAt));
         char signature[kSignatureSize] = {};
         archive.read(signature, kSignatureSize);
-        if (archive.eof()) {
-            break;
+        if (!archive ||
+            std::memcmp(signature, Poco::Zip::ZipLocalFileHeader::HEADER, kSignatureSize) != 0) {
+            throw Poco::Zip::ZipException("No local header at byte " +
+                                          std::to_string(listed->localHeaderAt));
         }
-        Record record = Identify(signature);
-        if (record == Record::LocalHeader) {
-            CheckLocalHeader(archive);
-            Poco::Zip::ZipLocalFileHeader entry(archive, true, entries);
-        } else if (record == Record::DirectoryHeader) {
-            SkipDirectoryHeader(archive);
-            ++directoryHeaders;
-        } else if (record == Record::DirectoryEnd) {
-            break;
-        } else if (synced) {
-            std::streamoff recordAt = static_cast<std::streamoff>(archive.tellg()) - kSignatureSize;
-            throw Poco::Zip::ZipException("Illegal header in zip file at byte " +
-                                          std::to_string(recordAt));
-        } else {
-            Poco::Zip::ZipUtil::sync(archive);
-        }
-        synced = record == Record::Unknown;
+        CheckLocalHeader(archive);
+        SizedByDirectory sized(entries, *listed);
+        Poco::Zip::ZipLocalFileHeader entry(archive, true, sized);
     }
-    return directoryHeaders;
 }
 
 }  // namespace LauncherLib

@@ -111,12 +111,13 @@ void LaunchClient::OnNotify(CommandPtr command, int state, ResultMapPtr result) 
     }
 }
 
-// Unpacks the archive right here on the worker, into the map the UI is already polling, then
-// deletes the archive whatever the outcome, so a broken archive is downloaded again next time.
-// An unpacking cancelled because the client is going away is neither: the archive stays for the
-// next start, which finds it complete and unpacks it without a request. Every other run ends
-// with exactly one end record, even when something throws on the way, and only once the
-// archive is gone.
+// Unpacks the archive right here on the worker, into the map the UI is already polling. An
+// unpacked archive is deleted, and so is a damaged one, which the next start downloads again.
+// Any other archive stays for the next start, which finds it complete and unpacks it without a
+// request: one whose unpacking failed for the destination's reasons (a full disk, a folder that
+// cannot be created), and one whose unpacking was cancelled because the client is going away.
+// Every run that is not cancelled ends with exactly one end record, even when something throws
+// on the way, and only once a deleted archive is gone.
 void LaunchClient::OnDownloadFinished(const CCommandBase& download, const ResultMapPtr& result) {
     std::string folder = GetInstallDir();
     std::string fileName = result->Get("filename");
@@ -145,8 +146,13 @@ void LaunchClient::OnDownloadFinished(const CCommandBase& download, const Result
         plat::DeleteFileA(archive.c_str());
         PushNotify({"DownloadBigFileOK", plat::Utf8ToAnsi("下载完整客户端完成")});
     } else {
-        plat::DeleteFileA(archive.c_str());
-        PushNotify({"UnzipPatchFail", plat::Utf8ToAnsi("解压失败")});
+        std::string failure = result->Get(kUnzipFailureKey);
+        if (failure == kArchiveDamaged) {
+            plat::DeleteFileA(archive.c_str());
+        }
+        PushNotify(
+            {"UnzipPatchFail",
+             plat::Utf8ToAnsi(failure == kDiskFull ? "解压失败：磁盘空间不足" : "解压失败")});
     }
 }
 

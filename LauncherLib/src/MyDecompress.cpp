@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -17,7 +18,6 @@
 #include "UnpackingCancelled.h"
 #include "ZipEntryName.h"
 #include "ZipEntryRangeReader.h"
-#include "ZipEntryReader.h"
 #include "ZipText.h"
 #include "plat/drive_map.h"
 #include "plat/files.h"
@@ -72,31 +72,27 @@ bool ExistsUnwritable(const Poco::File& file) {
     return file.exists() && !file.canWrite();
 }
 
-std::size_t WorkerCount() {
-    return std::max(1u, std::thread::hardware_concurrency());
+// Creates `folder` with every missing parent; the errno value of the failure, 0 on success.
+int CreateFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return error.value();
 }
 
-// After an entry that was not unpacked, the archive walk looks for the next entry from where the
-// stream stands: an entry whose size is known is skipped whole, whatever of it was read.
-void SkipEntryData(std::istream& zipStream, const Poco::Zip::ZipLocalFileHeader& header) {
-    if (!header.searchCRCAndSizesAfterData()) {
-        zipStream.clear();
-        zipStream.seekg(header.getDataEndPos());
-    }
+std::size_t WorkerCount() {
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
 
 MyDecompress::MyDecompress(const std::string& destdir)
-    : outDir(WithTrailingBackslash(GbkToUtf8(destdir))),
-      walkSpace{std::unique_ptr<char[]>(new char[kCopyBufferSize]), nullptr} {}
+    : outDir(WithTrailingBackslash(GbkToUtf8(destdir))) {}
 
 MyDecompress::~MyDecompress() {
     workers.reset();
 }
 
-bool MyDecompress::handleZipEntry(std::istream& zipStream,
-                                  const Poco::Zip::ZipLocalFileHeader& header) {
+bool MyDecompress::handleZipEntry(std::istream&, const Poco::Zip::ZipLocalFileHeader& header) {
     if (IsCancelled()) {
         throw UnpackingCancelled();
     }
@@ -105,23 +101,17 @@ bool MyDecompress::handleZipEntry(std::istream& zipStream,
     // An entry without a name is neither folder nor file (the header's folder test would read
     // before the name).
     if (header.getFileName().empty()) {
-        Fail(index, "", "Illegal entry name");
+        Fail(index, "", "Illegal entry name", UnpackFailure::ArchiveDamaged);
         EntryDone();
-        SkipEntryData(zipStream, header);
         return false;
     }
     if (header.isDirectory()) {
-        bool unpacked = HandleFolderEntry(zipStream, header, index);
+        bool unpacked = HandleFolderEntry(header, index);
         EntryDone();
         return unpacked;
     }
-    Outcome outcome = HandleFileEntry(zipStream, header, index);
-    if (outcome == Outcome::HandedOver) {
-        return true;
-    }
-    EntryDone();
-    if (outcome == Outcome::Failed) {
-        SkipEntryData(zipStream, header);
+    if (!HandOverFileEntry(header, index)) {
+        EntryDone();
         return false;
     }
     return true;
@@ -143,24 +133,22 @@ void MyDecompress::EntryDone() {
     }
 }
 
-bool MyDecompress::HandleFolderEntry(std::istream& zipStream,
-                                     const Poco::Zip::ZipLocalFileHeader& header,
+bool MyDecompress::HandleFolderEntry(const Poco::Zip::ZipLocalFileHeader& header,
                                      std::size_t index) {
     std::string name = EntryNameToUtf8(header);
     if (!IsSafeEntryName(name)) {
-        return Fail(index, name, "Illegal entry name");
+        return Fail(index, name, "Illegal entry name", UnpackFailure::ArchiveDamaged);
     }
-    Poco::File(HostDestination(outDir, name)).createDirectories();
-    if (header.getCompressionMethod() == Poco::Zip::ZipCommon::CM_DEFLATE) {
-        char emptyDeflate[2];
-        zipStream.read(emptyDeflate, sizeof emptyDeflate);
+    if (int error = CreateFolders(HostDestination(outDir, name))) {
+        return Fail(index, name, std::string("cannot create the folder: ") + std::strerror(error),
+                    FailureOfError(error));
     }
     return true;
 }
 
-MyDecompress::Outcome MyDecompress::HandleFileEntry(std::istream& zipStream,
-                                                    const Poco::Zip::ZipLocalFileHeader& header,
-                                                    std::size_t index) {
+// The entry's data is read by a worker through a stream of its own, while the walk goes on.
+bool MyDecompress::HandOverFileEntry(const Poco::Zip::ZipLocalFileHeader& header,
+                                     std::size_t index) {
     std::string name = EntryNameToUtf8(header);
     try {
         if (!IsSafeEntryName(name)) {
@@ -174,30 +162,12 @@ MyDecompress::Outcome MyDecompress::HandleFileEntry(std::istream& zipStream,
         }
     } catch (const Poco::Exception& error) {
         std::printf("%s \n", error.displayText().c_str());
-        Fail(index, name, error.displayText());
-        return Outcome::Failed;
+        return Fail(index, name, error.displayText(), UnpackFailure::ArchiveDamaged);
     }
     // A later entry of the same name waits for the earlier one, as a walk in order would.
     WaitWhileBusy(HostDestination(outDir, name));
-    if (CanHandOver(header)) {
-        HandOver(header, name, index);
-        zipStream.clear();
-        zipStream.seekg(header.getDataEndPos());
-        return Outcome::HandedOver;
-    }
-    try {
-        ZipEntryReader content(zipStream, header);
-        return UnpackFile(content, header, name, index, walkSpace.buffer.get()) ? Outcome::Unpacked
-                                                                                : Outcome::Failed;
-    } catch (const Poco::Exception& error) {
-        Fail(index, name, error.displayText());
-        return Outcome::Failed;
-    }
-}
-
-// An entry whose sizes are only in a data descriptor has no known end before it is read.
-bool MyDecompress::CanHandOver(const Poco::Zip::ZipLocalFileHeader& header) const {
-    return !archive.empty() && !header.searchCRCAndSizesAfterData();
+    HandOver(header, name, index);
+    return true;
 }
 
 void MyDecompress::HandOver(const Poco::Zip::ZipLocalFileHeader& header, const std::string& name,
@@ -227,7 +197,7 @@ void MyDecompress::UnpackOnWorker(std::size_t worker, const Poco::Zip::ZipLocalF
             space.archive = std::make_unique<ArchiveStream>(archive, kWorkerStreamBufferSize);
         }
         if (done && !space.archive->IsOpen()) {
-            Fail(index, name, "Cannot open the archive " + archive);
+            Fail(index, name, "Cannot open the archive " + archive, UnpackFailure::Destination);
         } else if (done) {
             ZipEntryRangeReader content(space.archive->Get(), header);
             UnpackFile(content, header, name, index, space.buffer.get());
@@ -235,7 +205,7 @@ void MyDecompress::UnpackOnWorker(std::size_t worker, const Poco::Zip::ZipLocalF
     } catch (const UnpackingCancelled&) {
         done = false;
     } catch (const std::exception& error) {
-        Fail(index, name, error.what());
+        Fail(index, name, error.what(), UnpackFailure::Destination);
     }
     if (done) {
         EntryDone();
@@ -248,27 +218,33 @@ void MyDecompress::UnpackOnWorker(std::size_t worker, const Poco::Zip::ZipLocalF
 }
 
 // Unpacks one file entry; a failure is recorded and answered with false. Cancelling throws
-// UnpackingCancelled after removing the partial file.
-bool MyDecompress::UnpackFile(EntryContent& content, const Poco::Zip::ZipLocalFileHeader& header,
-                              const std::string& name, std::size_t index, char* buffer) {
+// UnpackingCancelled after removing the partial file. What fails beyond the entry's data is the
+// destination's.
+bool MyDecompress::UnpackFile(ZipEntryRangeReader& content,
+                              const Poco::Zip::ZipLocalFileHeader& header, const std::string& name,
+                              std::size_t index, char* buffer) {
     try {
         return WriteFileEntry(content, header, name, index, buffer);
     } catch (const UnpackingCancelled&) {
         throw;
     } catch (const Poco::Exception& error) {
         std::printf("%s \n", error.displayText().c_str());
-        return Fail(index, name, error.displayText());
+        return Fail(index, name, error.displayText(), UnpackFailure::Destination);
     } catch (const std::exception& error) {
-        return Fail(index, name, error.what());
+        return Fail(index, name, error.what(), UnpackFailure::Destination);
     }
 }
 
-bool MyDecompress::WriteFileEntry(EntryContent& content,
+bool MyDecompress::WriteFileEntry(ZipEntryRangeReader& content,
                                   const Poco::Zip::ZipLocalFileHeader& header,
                                   const std::string& name, std::size_t index, char* buffer) {
     Poco::Path destination(HostDestination(outDir, name));
     if (destination.depth() > 0) {
-        Poco::File(destination.parent()).createDirectories();
+        if (int error = CreateFolders(destination.parent().toString())) {
+            return Fail(index, name,
+                        std::string("cannot create its folder: ") + std::strerror(error),
+                        FailureOfError(error));
+        }
     }
     Poco::File file(destination);
     if (ExistsUnwritable(file)) {
@@ -276,17 +252,19 @@ bool MyDecompress::WriteFileEntry(EntryContent& content,
     }
     if (ExistsUnwritable(file)) {
         std::printf("The file can not write!!\n");
-        return Fail(index, name, "The file can not write!!");
+        return Fail(index, name, "The file can not write!!", UnpackFailure::Destination);
     }
 
     OutputFile output(std::fopen(destination.toString().c_str(), "wb"));
     if (!output) {
-        return Fail(index, name, std::string("cannot create the file: ") + std::strerror(errno));
+        int error = errno;
+        return Fail(index, name, std::string("cannot create the file: ") + std::strerror(error),
+                    FailureOfError(error));
     }
     // The copy buffer is large: the blocks go to the file as they are.
     std::setvbuf(output.get(), nullptr, _IONBF, 0);
 
-    std::string writeError;
+    int writeError = 0;
     std::string readError;
     try {
         while (std::size_t count = content.Read(buffer, kCopyBufferSize)) {
@@ -295,37 +273,37 @@ bool MyDecompress::WriteFileEntry(EntryContent& content,
                 file.remove();
                 throw UnpackingCancelled();
             }
-            // After a failed write the rest of the entry is still read, so that the walk finds
-            // the next entry right after this one.
-            if (writeError.empty() && std::fwrite(buffer, 1, count, output.get()) != count) {
-                writeError = std::strerror(errno);
+            if (std::fwrite(buffer, 1, count, output.get()) != count) {
+                writeError = errno != 0 ? errno : EIO;
+                break;
             }
         }
     } catch (const Poco::Exception& error) {
         readError = error.displayText();
     }
-    if (std::fclose(output.release()) != 0 && writeError.empty()) {
-        writeError = std::strerror(errno);
+    if (std::fclose(output.release()) != 0 && writeError == 0) {
+        writeError = errno;
     }
 
     if (!readError.empty()) {
         file.remove();
-        return Fail(index, name, readError);
+        return Fail(index, name, readError, UnpackFailure::ArchiveDamaged);
     }
-    if (!writeError.empty()) {
+    if (writeError != 0) {
         file.remove();
-        return Fail(index, name, "write error: " + writeError);
+        return Fail(index, name, std::string("write error: ") + std::strerror(writeError),
+                    FailureOfError(writeError));
     }
     if (!file.exists() || !file.isFile()) {
-        return Fail(index, name, "the file is missing after writing");
+        return Fail(index, name, "the file is missing after writing", UnpackFailure::Destination);
     }
     if (!content.CrcValid()) {
         file.remove();
-        return Fail(index, name, "CRC mismatch");
+        return Fail(index, name, "CRC mismatch", UnpackFailure::ArchiveDamaged);
     }
-    if (file.getSize() != header.getUncompressedSize() && !header.searchCRCAndSizesAfterData()) {
+    if (file.getSize() != header.getUncompressedSize()) {
         file.remove();
-        return Fail(index, name, "size mismatch");
+        return Fail(index, name, "size mismatch", UnpackFailure::ArchiveDamaged);
     }
     return true;
 }
@@ -358,12 +336,19 @@ std::string MyDecompress::GetFirstFailure() const {
     return firstFailure;
 }
 
-bool MyDecompress::Fail(std::size_t index, const std::string& name, const std::string& reason) {
+UnpackFailure MyDecompress::GetFailure() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return failure;
+}
+
+bool MyDecompress::Fail(std::size_t index, const std::string& name, const std::string& reason,
+                        UnpackFailure cause) {
     std::lock_guard<std::mutex> guard(lock);
     if (firstFailure.empty() || index < firstFailureIndex) {
         firstFailure = name + ": " + reason;
         firstFailureIndex = index;
     }
+    failure = std::max(failure, cause);
     return false;
 }
 

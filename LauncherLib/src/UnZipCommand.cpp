@@ -1,50 +1,46 @@
 #include "LauncherLib/UnZipCommand.h"
 
 #include <Poco/Exception.h>
-#include <Poco/Zip/SkipCallback.h>
+#include <Poco/Zip/ParseCallback.h>
+#include <Poco/Zip/ZipException.h>
 
-#include <fstream>
+#include <vector>
 
 #include "ArchiveStream.h"
 #include "ArchiveWalk.h"
+#include "CentralDirectory.h"
 #include "LauncherLib/CommandParams.h"
 #include "MyDecompress.h"
+#include "UnpackFailure.h"
 #include "UnpackingCancelled.h"
 #include "plat/files.h"
 
 namespace LauncherLib {
 namespace {
 
-// Both passes read headers and seek over entry data (the extraction pass hands most entries to
-// workers that read them through streams of their own), so a small buffer reads least.
-constexpr std::size_t kCountingBufferSize = 4096;
-constexpr std::size_t kExtractionBufferSize = 64 * 1024;
-// The end-of-central-directory record: 22 bytes plus a comment of at most 65535 bytes.
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kEndRecordSearch = kEndRecordSize + 0xFFFF;
+// Both passes read headers and seek over entry data (the workers of the extraction pass read
+// the entries through streams of their own), so a small buffer reads least.
+constexpr std::size_t kWalkBufferSize = 4096;
 
-// A truncated or foreign file has no end-of-central-directory record; without this check both
-// passes would find no entry and report an empty success.
-bool HasEndOfCentralDirectory(std::ifstream& stream) {
-    stream.seekg(0, std::ios::end);
-    auto size = static_cast<std::size_t>(stream.tellg());
-    if (size < kEndRecordSize) {
-        return false;
+// The counting pass only checks that every local header can be parsed, so that an archive
+// that would stop the walk half-way is refused before anything is written.
+class HeadersOnly : public Poco::Zip::ParseCallback {
+public:
+    bool handleZipEntry(std::istream&, const Poco::Zip::ZipLocalFileHeader&) override {
+        return true;
     }
-    std::size_t tailSize = std::min(size, kEndRecordSearch);
-    std::string tail(tailSize, '\0');
-    stream.seekg(static_cast<std::streamoff>(size - tailSize));
-    stream.read(tail.data(), static_cast<std::streamsize>(tailSize));
-    stream.seekg(0);
-    if (!stream) {
-        return false;
-    }
-    return tail.rfind(std::string("PK\x05\x06", 4)) != std::string::npos;
-}
+};
 
-int CountDirectoryEntries(ArchiveStream& archive) {
-    Poco::Zip::SkipCallback skip;
-    return WalkArchive(archive.Get(), skip);
+const char* FailureValue(UnpackFailure failure) {
+    switch (failure) {
+        case UnpackFailure::ArchiveDamaged:
+            return kArchiveDamaged;
+        case UnpackFailure::DiskFull:
+            return kDiskFull;
+        case UnpackFailure::Destination:
+            break;
+    }
+    return kDestinationFailed;
 }
 
 }  // namespace
@@ -62,26 +58,28 @@ void CUnZipCommand::Execute(ResultMapPtr result) {
         Unpack(zipfile, destdir, result);
     } catch (const UnpackingCancelled& cancelled) {
         Fail(result, cancelled.what());
+    } catch (const Poco::Zip::ZipException& error) {
+        Fail(result, error.displayText(), kArchiveDamaged);
     } catch (const Poco::Exception& error) {
-        Fail(result, error.displayText());
+        Fail(result, error.displayText(), kDestinationFailed);
     } catch (const std::exception& error) {
-        Fail(result, error.what());
+        Fail(result, error.what(), kDestinationFailed);
     }
 }
 
 void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdir,
                            const ResultMapPtr& result) {
-    int totalCount = 0;
+    std::vector<DirectoryEntry> directory;
     {
-        ArchiveStream archive(zipfile, kCountingBufferSize);
+        ArchiveStream archive(zipfile, kWalkBufferSize);
         if (!archive.IsOpen()) {
-            return Fail(result, "Cannot open the archive " + zipfile);
+            return Fail(result, "Cannot open the archive " + zipfile, kDestinationFailed);
         }
-        if (!HasEndOfCentralDirectory(archive.Get())) {
-            return Fail(result, "The archive is damaged or not a ZIP archive: " + zipfile);
-        }
-        totalCount = CountDirectoryEntries(archive);
+        directory = ReadCentralDirectory(archive.Get());
+        HeadersOnly check;
+        WalkArchive(archive.Get(), directory, check);
     }
+    auto totalCount = static_cast<int>(directory.size());
     result->Set("unzipTotalCount", std::to_string(totalCount));
 
     plat::CreateDirectoryA(destdir.c_str());
@@ -91,22 +89,24 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
     decompress.SetResult(result);
     decompress.SetArchive(zipfile);
     {
-        ArchiveStream archive(zipfile, kExtractionBufferSize);
+        ArchiveStream archive(zipfile, kWalkBufferSize);
         if (!archive.IsOpen()) {
-            return Fail(result, "Cannot open the archive " + zipfile);
+            return Fail(result, "Cannot open the archive " + zipfile, kDestinationFailed);
         }
-        WalkArchive(archive.Get(), decompress);
+        WalkArchive(archive.Get(), directory, decompress);
     }
     decompress.Finish();
 
     SetTag("");
     if (!decompress.GetFirstFailure().empty()) {
-        return Fail(result, "Unpacking failed at " + decompress.GetFirstFailure());
+        return Fail(result, "Unpacking failed at " + decompress.GetFirstFailure(),
+                    FailureValue(decompress.GetFailure()));
     }
     if (decompress.GetEntryCount() != totalCount) {
         return Fail(result,
                     "The archive is damaged: " + std::to_string(decompress.GetEntryCount()) +
-                        " of " + std::to_string(totalCount) + " entries found");
+                        " of " + std::to_string(totalCount) + " entries found",
+                    kArchiveDamaged);
     }
     SetSuccess();
 }
@@ -114,6 +114,12 @@ void CUnZipCommand::Unpack(const std::string& zipfile, const std::string& destdi
 void CUnZipCommand::Fail(const ResultMapPtr& result, const std::string& error) {
     SetFail();
     result->Set("Error", error);
+}
+
+void CUnZipCommand::Fail(const ResultMapPtr& result, const std::string& error,
+                         const char* failure) {
+    Fail(result, error);
+    result->Set(kUnzipFailureKey, failure);
 }
 
 }  // namespace LauncherLib

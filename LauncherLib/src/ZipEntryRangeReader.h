@@ -12,16 +12,17 @@
 #include <istream>
 #include <memory>
 
-#include "EntryContent.h"
-
 namespace LauncherLib {
 
-class ZipEntryRangeReader : public EntryContent {
+class ZipEntryRangeReader {
 public:
     ZipEntryRangeReader(std::istream& archive, const Poco::Zip::ZipLocalFileHeader& header);
 
-    std::size_t Read(char* out, std::size_t size) override;
-    bool CrcValid() const override;
+    // Up to `size` bytes of the entry's content; 0 at its end. Throws Poco::Zip::ZipException
+    // when the data is damaged or the archive ends early.
+    std::size_t Read(char* out, std::size_t size);
+    // After the end: whether the content's CRC-32 is the one the entry records.
+    bool CrcValid() const;
 
 private:
     std::size_t ReadStored(char* out, std::size_t size);

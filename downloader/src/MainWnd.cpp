@@ -234,6 +234,10 @@ bool CMainWnd::PollNotification() {
         DMCWndBase::DestroyWindow();
         return true;
     }
+    // The window stays locked; the bar keeps its position and says why it stopped.
+    if (info.name == "UnzipPatchFail" && m_pProcess) {
+        m_pProcess->SetText(plat::AnsiToWide(info.content));
+    }
     return false;
 }
 

@@ -1,5 +1,5 @@
 // A host window's drop target: it finds the widget under a drag and hands the drag to the drop
-// target that widget registered, telling the previous one when the drag moves on.
+// target that widget registered, telling the previous one when the drag moves on or leaves.
 #pragma once
 
 #include "DMDef.h"

@@ -8,6 +8,7 @@
 
 #include "LauncherLib/CommandParams.h"
 #include "LauncherLib/LaunchClient.h"
+#include "LauncherLib/UnZipCommand.h"
 #include "ScriptedCommand.h"
 #include "TempDir.h"
 #include "plat/drive_map.h"
@@ -60,6 +61,8 @@ protected:
                              vael::test::WriteFile(ArchiveHostPath(), "PK");
                              if (success) {
                                  self.SetSuccess();
+                             } else {
+                                 result->Set(kUnzipFailureKey, kArchiveDamaged);
                              }
                          });
     }
@@ -75,6 +78,8 @@ protected:
                              self.SetTag(tag);
                              if (success) {
                                  self.SetSuccess();
+                             } else {
+                                 result->Set(kUnzipFailureKey, kArchiveDamaged);
                              }
                          });
     }
@@ -188,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"DownloadBigFileFail|"},
                     false},
-        FailureCase{"UnzipFails",
+        FailureCase{"UnzipFindsTheArchiveDamaged",
                     true,
                     {{"filename", "Vael_1.2.3.zip"}},
                     false,

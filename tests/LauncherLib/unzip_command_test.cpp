@@ -114,6 +114,40 @@ std::vector<ArchiveCase> ArchiveCases() {
           {.name = "d2.bin", .data = kBlob, .deflate = true, .dataDescriptor = true}},
          true,
          {{"d1.txt", "first"}, {"d2.bin", kBlob}}},
+        {"data descriptors without their optional signature",
+         {{.name = "stored.txt",
+           .data = "kept as is",
+           .dataDescriptor = true,
+           .unsignedDescriptor = true},
+          {.name = "deflated.bin",
+           .data = kBlob,
+           .deflate = true,
+           .dataDescriptor = true,
+           .unsignedDescriptor = true},
+          {.name = "signed.txt", .data = "next", .deflate = true, .dataDescriptor = true},
+          {.name = "plain.txt", .data = "last"}},
+         true,
+         {{"stored.txt", "kept as is"},
+          {"deflated.bin", kBlob},
+          {"signed.txt", "next"},
+          {"plain.txt", "last"}}},
+        {"padding before and between entries",
+         {{.name = "first.txt", .data = "one", .paddingBefore = 3},
+          {.name = "dir/", .paddingBefore = 1},
+          {.name = "dir/second.bin", .data = kBlob, .deflate = true, .paddingBefore = 2},
+          {.name = "third.txt",
+           .data = "three",
+           .deflate = true,
+           .dataDescriptor = true,
+           .unsignedDescriptor = true,
+           .paddingBefore = 4},
+          {.name = "fourth.txt", .data = "four", .paddingBefore = 4093}},
+         true,
+         {{"first.txt", "one"},
+          {"dir/second.bin", kBlob},
+          {"third.txt", "three"},
+          {"fourth.txt", "four"}},
+         {"dir"}},
         {"GBK names",
          {{.name = "\xD6\xD0\xCE\xC4/", .deflate = false},
           {.name = "\xD6\xD0\xCE\xC4/\xD3\xCE\xCF\xB7.txt", .data = "game"}},
@@ -254,6 +288,7 @@ TEST_P(UnzipArchiveCases, UnpacksAndCounts) {
     } else {
         EXPECT_NE(outcome.result->Get("Error").find(c.errorMentions), std::string::npos)
             << outcome.result->Get("Error");
+        EXPECT_EQ(outcome.result->Get(kUnzipFailureKey), kArchiveDamaged);
     }
     for (const auto& [path, content] : c.files) {
         EXPECT_EQ(ReadFile(dest / fs::u8path(path)), content) << path;
@@ -298,6 +333,7 @@ TEST(UnzipCommand, AnUnwritableDestinationFailsTheEntry) {
 
     EXPECT_FALSE(outcome.success);
     EXPECT_NE(outcome.result->Get("Error").find("taken"), std::string::npos);
+    EXPECT_EQ(outcome.result->Get(kUnzipFailureKey), kDestinationFailed);
     EXPECT_TRUE(fs::is_directory(temp / "out" / "taken" / "inside"));
     EXPECT_EQ(ReadFile(temp / "out" / "next.txt"), "n");
 }
@@ -320,8 +356,57 @@ TEST(UnzipCommand, AWriteErrorRemovesThePartialFile) {
     EXPECT_FALSE(outcome.success);
     EXPECT_NE(outcome.result->Get("Error").find("big.bin: write error"), std::string::npos)
         << outcome.result->Get("Error");
+    EXPECT_EQ(outcome.result->Get(kUnzipFailureKey), kDestinationFailed);
     EXPECT_FALSE(fs::exists(temp / "out" / "big.bin"));
     EXPECT_EQ(ReadFile(temp / "out" / "small.txt"), "s");
+}
+
+// Whose fault a failed unpacking was: folders that cannot be created and a full disk (a
+// destination file that is /dev/full) are the destination's, even beside a damaged entry.
+TEST(UnzipCommand, FailuresOfTheDestinationAreToldApart) {
+    struct Case {
+        const char* label;
+        std::vector<ZipEntry> entries;
+        const char* inTheWay;  // a file (or, with `full`, a link to /dev/full) at this path
+        bool full;
+        const char* failure;
+        const char* errorMentions;
+    };
+    const ZipEntry big = {.name = "big.bin", .data = kBlob, .deflate = true};
+    const ZipEntry broken = {.name = "bad.txt", .data = "x", .corruptCrc = true};
+    const Case cases[] = {
+        {"a file where a folder entry goes",
+         {{.name = "saves/"}, {.name = "a.txt", .data = "a"}},
+         "saves",
+         false,
+         kDestinationFailed,
+         "saves/: cannot create the folder"},
+        {"a file where the folder of a file entry goes",
+         {{.name = "bin/Play.exe", .data = "MZ"}},
+         "bin",
+         false,
+         kDestinationFailed,
+         "bin/Play.exe: cannot create its folder"},
+        {"a full disk", {big}, "big.bin", true, kDiskFull, "big.bin: write error: No space left"},
+        {"a full disk after a damaged entry", {broken, big}, "big.bin", true, kDiskFull, "bad.txt"},
+    };
+    for (const Case& c : cases) {
+        TempDir temp;
+        fs::create_directories(temp / "out");
+        if (c.full) {
+            fs::create_symlink("/dev/full", temp / "out" / c.inTheWay);
+        } else {
+            WriteFile(temp / "out" / c.inTheWay, "in the way");
+        }
+        WriteZip(temp / "a.zip", c.entries);
+
+        Outcome outcome = Unpack(temp / "a.zip", temp / "out");
+
+        EXPECT_FALSE(outcome.success) << c.label;
+        EXPECT_EQ(outcome.result->Get(kUnzipFailureKey), c.failure) << c.label;
+        EXPECT_NE(outcome.result->Get("Error").find(c.errorMentions), std::string::npos)
+            << c.label << ": " << outcome.result->Get("Error");
+    }
 }
 
 TEST(UnzipCommand, DamagedOrMissingArchivesFail) {
@@ -338,6 +423,25 @@ TEST(UnzipCommand, DamagedOrMissingArchivesFail) {
         EXPECT_NE(outcome.result->Get("Error"), "") << name;
     }
     EXPECT_FALSE(fs::exists(temp / "out" / "a.bin"));
+}
+
+// A self-extracting stub before an archive whose offsets do not count it, as `cat stub a.zip`
+// makes it.
+TEST(UnzipCommand, AStubBeforeTheArchiveIsSteppedOver) {
+    TempDir temp;
+    std::string stub = "MZ stub" + std::string(1000, '\x90');
+    WriteFile(temp / "a.zip", stub + vael::test::BuildZip({{.name = "a.txt", .data = "alpha"},
+                                                           {.name = "b.bin",
+                                                            .data = kBlob,
+                                                            .deflate = true,
+                                                            .dataDescriptor = true,
+                                                            .unsignedDescriptor = true}}));
+
+    Outcome outcome = Unpack(temp / "a.zip", temp / "out");
+
+    EXPECT_TRUE(outcome.success) << outcome.result->Get("Error");
+    EXPECT_EQ(ReadFile(temp / "out" / "a.txt"), "alpha");
+    EXPECT_TRUE(ReadFile(temp / "out" / "b.bin") == kBlob);
 }
 
 // Local headers that the ZIP library would read past (a ZIP64 extra field whose values end

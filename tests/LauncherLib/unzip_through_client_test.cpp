@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "ZipWriter.h"
 #include "plat/drive_map.h"
+#include "plat/text.h"
 
 using namespace LauncherLib;
 using namespace std::chrono_literals;
@@ -46,23 +47,31 @@ void StartClient(LaunchClient& client, const std::string& archive,
     client.DownloadBigFile("http://dl.example.com/Vael_1.2.3.zip");
 }
 
-// The names of the records up to the last one.
-std::vector<std::string> RunClient(const std::string& archive,
-                                   vael::test::CommandBody unzip = nullptr) {
+// The records up to the last one.
+std::vector<NotifyInfo> RunClient(const std::string& archive,
+                                  vael::test::CommandBody unzip = nullptr) {
     LaunchClient client;
     StartClient(client, archive, std::move(unzip));
-    std::vector<std::string> names;
+    std::vector<NotifyInfo> records;
     for (int i = 0; i < 500; ++i) {
-        std::string name = client.PopNotify().name;
-        if (name.empty()) {
+        NotifyInfo record = client.PopNotify();
+        if (record.name.empty()) {
             std::this_thread::sleep_for(10ms);
             continue;
         }
-        names.push_back(name);
-        if (name == "DownloadBigFileOK" || name == "UnzipPatchFail" ||
-            name == "DownloadBigFileFail") {
+        records.push_back(record);
+        if (record.name == "DownloadBigFileOK" || record.name == "UnzipPatchFail" ||
+            record.name == "DownloadBigFileFail") {
             break;
         }
+    }
+    return records;
+}
+
+std::vector<std::string> Names(const std::vector<NotifyInfo>& records) {
+    std::vector<std::string> names;
+    for (const NotifyInfo& record : records) {
+        names.push_back(record.name);
     }
     return names;
 }
@@ -71,21 +80,65 @@ TEST(UnzipThroughClient, AGoodArchiveIsInstalledAndDeleted) {
     std::string archive = vael::test::BuildZip(
         {{.name = "bin/"}, {.name = "bin/Play.exe", .data = "MZ game", .deflate = true}});
 
-    EXPECT_EQ(RunClient(archive),
+    EXPECT_EQ(Names(RunClient(archive)),
               (std::vector<std::string>{"DownloadBigFileBegin", "UnzipPatchBegin", "UnzipPatchOK",
                                         "DownloadBigFileOK"}));
     EXPECT_EQ(vael::test::ReadFile(InstallFolder() / "bin" / "Play.exe"), "MZ game");
     EXPECT_FALSE(fs::exists(InstallFolder() / "Vael_1.2.3.zip"));
 }
 
-TEST(UnzipThroughClient, ABrokenArchiveIsReportedAndDeleted) {
-    std::string archive = vael::test::BuildZip(
-        {{.name = "Play.exe", .data = "MZ game", .deflate = true, .corruptCrc = true}});
+// A damaged archive is deleted, so the next start downloads it again; one that could not be
+// unpacked for the destination's reasons (a folder in the way, a full disk) stays, so the next
+// start unpacks it again without downloading it. The last record says which.
+TEST(UnzipThroughClient, AFailedUnpackingDeletesOnlyADamagedArchive) {
+    struct Case {
+        const char* label;
+        vael::test::ZipEntry entry;
+        const char* inTheWay;  // a file (or, with `full`, a link to /dev/full) at this path
+        bool full;
+        const char* text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"damaged",
+         {.name = "Play.exe", .data = "MZ game", .deflate = true, .corruptCrc = true},
+         nullptr,
+         false,
+         "解压失败",
+         false},
+        {"a folder in the way",
+         {.name = "bin/Play.exe", .data = "MZ"},
+         "bin",
+         false,
+         "解压失败",
+         true},
+        {"a full disk",
+         {.name = "Play.exe", .data = "MZ game", .deflate = true},
+         "Play.exe",
+         true,
+         "解压失败：磁盘空间不足",
+         true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(InstallFolder());
+        fs::create_directories(InstallFolder());
+        fs::path inTheWay = c.inTheWay ? InstallFolder() / c.inTheWay : fs::path();
+        if (c.full) {
+            fs::create_symlink("/dev/full", inTheWay);
+        } else if (c.inTheWay) {
+            vael::test::WriteFile(inTheWay, "in the way");
+        }
+        std::string archive = vael::test::BuildZip({c.entry});
 
-    EXPECT_EQ(RunClient(archive), (std::vector<std::string>{"DownloadBigFileBegin",
-                                                            "UnzipPatchBegin", "UnzipPatchFail"}));
-    EXPECT_FALSE(fs::exists(InstallFolder() / "Play.exe"));
-    EXPECT_FALSE(fs::exists(InstallFolder() / "Vael_1.2.3.zip"));
+        std::vector<NotifyInfo> records = RunClient(archive);
+
+        EXPECT_EQ(Names(records), (std::vector<std::string>{"DownloadBigFileBegin",
+                                                            "UnzipPatchBegin", "UnzipPatchFail"}))
+            << c.label;
+        EXPECT_EQ(records.back().content, plat::Utf8ToAnsi(c.text)) << c.label;
+        EXPECT_EQ(fs::exists(InstallFolder() / "Vael_1.2.3.zip"), c.kept) << c.label;
+    }
+    fs::remove_all(InstallFolder());
 }
 
 // Closing the launcher while it unpacks cancels the unpacking: the downloaded archive stays for
@@ -110,11 +163,12 @@ TEST(UnzipThroughClient, CancelledUnpackingKeepsTheArchive) {
 }
 
 TEST(UnzipThroughClient, AnExceptionWhileUnpackingStillEndsTheRun) {
-    auto names = RunClient("archive bytes", [](CCommandBase&, ResultMapPtr) {
+    auto records = RunClient("archive bytes", [](CCommandBase&, ResultMapPtr) {
         throw std::runtime_error("out of luck");
     });
-    EXPECT_EQ(names, (std::vector<std::string>{"DownloadBigFileBegin", "UnzipPatchBegin",
-                                               "UnzipPatchFail"}));
+    EXPECT_EQ(Names(records), (std::vector<std::string>{"DownloadBigFileBegin", "UnzipPatchBegin",
+                                                        "UnzipPatchFail"}));
+    EXPECT_TRUE(fs::remove(InstallFolder() / "Vael_1.2.3.zip")) << "nothing says it is damaged";
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "FolderMemo.h"
@@ -100,6 +106,56 @@ TEST(FolderMemo, RemembersTheFolderInTheTemporaryFolder) {
     EXPECT_EQ(ReadFolderMemo(), "D:\\a");
     fs::remove(memo);
     EXPECT_EQ(ReadFolderMemo(), "");
+}
+
+// What may stand at the memo's name instead of the user's own memo: it is neither read nor
+// written through, nothing waits on it, and writing puts a memo of the user's own in its place.
+TEST(FolderMemo, AnythingButAPlainFileIsNeitherReadNorFollowed) {
+    const fs::path memo = plat::HostPathFromWindowsW(FolderMemoPath());
+    TempDir elsewhere;
+    const fs::path target = elsewhere / "target";
+    const std::string remembered = plat::Utf8ToAnsi("D:\\游戏\\Vael");
+    const char* planted[] = {"fifo", "link to a file", "folder", "other user's file"};
+    for (std::string thing : planted) {
+        fs::remove_all(memo);
+        WriteFile(target, "D:\\planted");
+        if (thing == "fifo") {
+            ASSERT_EQ(::mkfifo(memo.c_str(), 0600), 0);
+        } else if (thing == "link to a file") {
+            fs::create_symlink(target, memo);
+        } else if (thing == "other user's file") {
+            if (::geteuid() != 0) {
+                continue;  // only the superuser can give a file to another user
+            }
+            WriteFile(memo, "D:\\planted");
+            ASSERT_EQ(::chown(memo.c_str(), 65534, 65534), 0);
+        } else {
+            fs::create_directory(memo);
+        }
+        std::future<std::string> read = std::async(std::launch::async, ReadFolderMemo);
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "reading waits on the " << thing;
+            ::close(::open(memo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+        }
+        EXPECT_EQ(read.get(), "") << thing;
+
+        std::future<void> write = std::async(std::launch::async, WriteFolderMemo, remembered);
+        if (write.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "writing waits on the " << thing;
+            ::close(::open(memo.c_str(), O_RDONLY | O_NONBLOCK));
+        }
+        write.get();
+        EXPECT_EQ(ReadFile(target), "D:\\planted") << "not written through the " << thing;
+        if (thing != "folder") {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(memo))) << thing;
+            EXPECT_EQ(ReadFolderMemo(), remembered) << thing;
+        }
+    }
+    fs::remove_all(memo);
+    for (const auto& entry : fs::directory_iterator(memo.parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find("droFFFF"), std::string::npos)
+            << "left behind: " << entry.path();
+    }
 }
 
 TEST(ProgressText, DownloadShowsPercentageAndSpeedAsTheyStand) {

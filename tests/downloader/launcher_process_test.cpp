@@ -1,5 +1,6 @@
-// The launcher as a process: one instance at a time. A second start while the first runs says
-// so and ends with 5, leaving the first alone; once the first has ended, a start runs again.
+// The launcher as a process on an X server of the test's own: one instance at a time. A second
+// start while the first runs says so in a box on the desktop and ends with 5 once the box is
+// closed, leaving the first alone; once the first has ended, a start runs again.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,13 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "Startup.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "plat/named_mutex.h"
+#include "xvfb_display.h"
 
 extern char** environ;
 
@@ -23,13 +25,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The launcher on the headless driver, its standard error into `errors`.
-pid_t StartLauncher(const std::filesystem::path& errors) {
+// The launcher on the driver `driver`, its standard error into `errors`.
+pid_t StartLauncher(const char* driver, const std::filesystem::path& errors) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    setenv("DM_DRIVER", "headless", 1);
+    setenv("DM_DRIVER", driver, 1);
     char* argv[] = {const_cast<char*>(VAEL_DOWNLOADER_PATH), nullptr};
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, VAEL_DOWNLOADER_PATH, &actions, nullptr, argv, environ), 0);
@@ -55,21 +57,31 @@ bool InstanceRunning() {
     return held != nullptr;
 }
 
+bool Xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 TEST(LauncherProcess, OnlyOneInstanceRunsAtATime) {
+    plat::test::XvfbDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+    setenv("NO_AT_BRIDGE", "1", 1);
     vael::test::TempDir logs;
-    pid_t first = StartLauncher(logs / "first.log");
+    pid_t first = StartLauncher("headless", logs / "first.log");
     ASSERT_TRUE(vael::test::WaitUntil(InstanceRunning, 30s));
 
-    pid_t second = StartLauncher(logs / "second.log");
+    pid_t second = StartLauncher("gtk", logs / "second.log");
+    const std::string box = "search --onlyvisible --name '^警告$'";
+    EXPECT_TRUE(vael::test::WaitUntil([&] { return Xdotool(box); }, 30s))
+        << "the warning shows on the desktop";
+    EXPECT_TRUE(Running(second)) << "until the user closes it";
+    Xdotool(box + " windowfocus --sync key Return");
     EXPECT_EQ(ExitStatusOf(second), kAlreadyRunningExitCode);
-    EXPECT_NE(vael::test::ReadFile(logs / "second.log").find("警告: 请不要重复运行"),
-              std::string::npos);
     EXPECT_TRUE(Running(first)) << "the first instance is not disturbed";
 
     kill(first, SIGKILL);
     ExitStatusOf(first);
     EXPECT_FALSE(InstanceRunning()) << "the name goes with the process";
-    pid_t third = StartLauncher(logs / "third.log");
+    pid_t third = StartLauncher("headless", logs / "third.log");
     EXPECT_TRUE(vael::test::WaitUntil(InstanceRunning, 30s));
     EXPECT_TRUE(Running(third));
     kill(third, SIGKILL);

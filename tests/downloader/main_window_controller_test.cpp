@@ -192,11 +192,12 @@ TEST_F(MainWindowController, ThePollTakesOneRecordPerTickAndShowsProgressBetween
     EXPECT_EQ(Bar().GetPos(), 75);
     EXPECT_EQ(Bar().GetText(), L"解压中:75%");
 
-    m_window->Client().PushNotify({"UnzipPatchFail", ""});
+    m_window->Client().PushNotify({"UnzipPatchFail", plat::Utf8ToAnsi("解压失败：磁盘空间不足")});
     Tick(3);
-    EXPECT_TRUE(plat::IsWindow(m_window->m_hWnd)) << "stays open, locked, silent";
+    EXPECT_TRUE(plat::IsWindow(m_window->m_hWnd)) << "stays open, locked, without a message";
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(Bar().GetText(), L"解压中:75%");
+    EXPECT_EQ(Bar().GetPos(), 75);
+    EXPECT_EQ(Bar().GetText(), L"解压失败：磁盘空间不足");
 }
 
 TEST_F(MainWindowController, AFailedDownloadIsShownThenEndsTheWindow) {

@@ -214,7 +214,9 @@ TEST_F(DropTargets, APointOutsideTheRootLeavesTheEffectAlone) {
     EXPECT_THAT(log, IsEmpty());
 }
 
-TEST_F(DropTargets, LeavingTheHostReleasesOnlyTheDataObject) {
+// A drag that leaves the host or is given up takes the current target's drag with it; coming
+// back, it enters anew.
+TEST_F(DropTargets, LeavingTheHostLeavesTheCurrentTarget) {
     RecordingTarget a("a", log, DROPEFFECT_COPY);
     CountedData data;
     DUIDropTargetDispatch dispatch(root.get());
@@ -226,8 +228,8 @@ TEST_F(DropTargets, LeavingTheHostReleasesOnlyTheDataObject) {
     EXPECT_EQ(data.references, 1u);
 
     dispatch.DragEnter(&data, 0, Over(0), &effect);
-    EXPECT_THAT(log, ElementsAre("a:enter", "a:over"))
-        << "the widget stays the current target and is not told";
+    dispatch.DragLeave();
+    EXPECT_THAT(log, ElementsAre("a:enter", "a:leave", "a:enter", "a:leave"));
 }
 
 }  // namespace

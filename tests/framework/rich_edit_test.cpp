@@ -29,12 +29,14 @@ namespace {
 constexpr LONG kWindowX = 200;
 constexpr LONG kWindowY = 100;
 
-constexpr const char* kLayout = R"xml(<dm initsize="400,300" clrbg="pbgra(20,20,20,ff)">
+constexpr const char* kLayout = R"xml(<dm initsize="560,340" clrbg="pbgra(20,20,20,ff)">
   <root>
     <RichEdit name="rich" pos="10,10,@150,@40" text="rich"/>
     <Edit name="plain" pos="10,60,@150,@40" text="plain"/>
     <Edit name="digits" pos="10,110,@150,@24" bnumber="1"/>
     <Edit name="limited" pos="10,140,@150,@24" maxbuf="5"/>
+    <Edit name="prefilled" pos="10,300,@150,@24" maxbuf="5" text="0123456789"/>
+    <Edit name="long" pos="400,10,@150,@100" bmultilines="1" bvscroll="1" bautovscroll="1"/>
     <Edit name="returns" pos="200,10,@150,@100" bmultilines="1" bwantreturn="1"/>
     <Edit name="noreturns" pos="200,120,@150,@100" bmultilines="1"/>
     <Edit name="single" pos="10,170,@150,@24" bwantreturn="1"/>
@@ -197,6 +199,10 @@ TEST_F(RichEdit, TextDroppedOnAnEditGoesInAndReadOnlyEditsRefuseIt) {
     EXPECT_EQ(plat::headless::DragTextTo(L"cd", kWindowX + rect.right - 5, y),
               plat::DROPEFFECT_MOVE);
     EXPECT_EQ(pixelAtEnd(), 0xFF000000u) << "the unfocused field shows the drop caret";
+    plat::headless::LeaveDrag();
+    Pump();
+    EXPECT_NE(pixelAtEnd(), 0xFF000000u) << "a drag given up takes its caret away";
+    plat::headless::DragTextTo(L"cd", kWindowX + rect.right - 5, y);
     EXPECT_EQ(plat::headless::DropText(L"cd", kWindowX + rect.right - 5, y), plat::DROPEFFECT_MOVE);
     Pump();
     EXPECT_NE(pixelAtEnd(), 0xFF000000u) << "the drop caret went with the drop";
@@ -205,6 +211,7 @@ TEST_F(RichEdit, TextDroppedOnAnEditGoesInAndReadOnlyEditsRefuseIt) {
     plat::headless::PressKey(plat::VK_CONTROL);
     Tap('Z');
     plat::headless::ReleaseKey(plat::VK_CONTROL);
+    Pump();
     EXPECT_EQ(drop->GetWindowText(), L"ab");
 
     DUIRichEdit* fixed = Edit(L"fixeddrop");
@@ -228,11 +235,41 @@ TEST_F(RichEdit, LimitsOfTheText) {
     EXPECT_EQ(limited->m_cchTextMost, 10);
     EXPECT_TRUE(limited->SetLimitText(0));
     EXPECT_EQ(limited->m_cchTextMost, 32767);
+
+    DUIRichEdit* prefilled = Edit(L"prefilled");
+    EXPECT_EQ(prefilled->m_cchTextMost, 10) << "the text given at creation raises the limit too";
+    EXPECT_EQ(prefilled->SendMessage(plat::EM_GETLIMITTEXT), 10);
+    ClickInto(prefilled, 140);
+    Tap(plat::VK_END);
+    Tap(plat::VK_BACK);
+    Type(L"ab");
+    EXPECT_EQ(prefilled->GetWindowText(), L"012345678a");
     DUIRichEdit* plain = Edit(L"plain");
     plat::CHARFORMAT2W wrongSize{};
     wrongSize.cbSize = 92;
     EXPECT_EQ(plain->SendMessage(plat::EM_SETCHARFORMAT, 0, reinterpret_cast<LPARAM>(&wrongSize)),
               0);
+}
+
+// Thousands of lines scroll the view past what 16 bits of a position can hold.
+TEST_F(RichEdit, ALongTextScrollsToItsEnd) {
+    DUIRichEdit* edit = Edit(L"long");
+    std::wstring text;
+    for (int line = 0; line < 3000; ++line) {
+        text += L"line " + std::to_wstring(line) + L"\r\n";
+    }
+    text += L"end";
+    ASSERT_TRUE(edit->SetWindowText(text.c_str()));
+    ClickInto(edit);
+    plat::headless::PressKey(plat::VK_CONTROL);
+    Tap(plat::VK_END);
+    plat::headless::ReleaseKey(plat::VK_CONTROL);
+    Pump();
+    EXPECT_GT(edit->SendMessage(plat::EM_GETFIRSTVISIBLELINE), 2990);
+    EXPECT_GT(edit->GetScrollPos(true), 32767);
+    plat::LONG engine = 0;
+    edit->GetTextServices()->TxGetVScroll(nullptr, nullptr, &engine, nullptr, nullptr);
+    EXPECT_EQ(edit->GetScrollPos(true), engine) << "the bar shows where the view is";
 }
 
 TEST_F(RichEdit, TheFocusingClickOfAnAutoSelectEditSelectsEverything) {

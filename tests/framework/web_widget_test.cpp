@@ -68,6 +68,21 @@ public:
         }
         return plat::S_OK;
     }
+    HRESULT DownloadBegin(DUIWND) override { return Record(L"DownloadBegin"); }
+    HRESULT DownloadComplete(DUIWND) override { return Record(L"DownloadComplete"); }
+    HRESULT OnQuit(DUIWND) override { return Record(L"OnQuit"); }
+    HRESULT NavigateError(DUIWND, plat::IDispatch*, const wchar_t* url, const wchar_t*, int,
+                          plat::VARIANT_BOOL*) override {
+        return Record(L"NavigateError " + std::wstring(url));
+    }
+    // Grows the window it is asked about by one pixel each way.
+    HRESULT ClientToHostWindow(DUIWND, LONG* width, LONG* height) override {
+        if (width && height) {
+            ++*width;
+            ++*height;
+        }
+        return Record(L"ClientToHostWindow");
+    }
     HRESULT ExternalGetIDsOfNames(DUIWND, plat::REFIID, const wchar_t** names, UINT count,
                                   plat::LCID, plat::DISPID* ids) override {
         calls.push_back(L"External " + std::wstring(count ? names[0] : L""));
@@ -83,6 +98,11 @@ public:
         }
         calls.push_back(text);
         *result = plat::TextVariant(L"pong");
+        return plat::S_OK;
+    }
+
+    HRESULT Record(const std::wstring& call) {
+        calls.push_back(call);
         return plat::S_OK;
     }
 
@@ -251,12 +271,55 @@ TEST_F(WebWidget, EventsWithoutAHandlerCallNothing) {
     client->OnLoadFinished(L"http://news.test/index.html");
     EXPECT_EQ(handler.calls,
               (std::vector<std::wstring>{L"TitleChange News",
-                                         L"DocumentComplete http://news.test/index.html"}));
+                                         L"DocumentComplete http://news.test/index.html",
+                                         L"DownloadComplete"}));
     EXPECT_EQ(handler.owner, web->GetDUIWnd());
 
     web->SetEvtHandler(nullptr);
     client->OnTitleChanged(L"after");
-    EXPECT_EQ(handler.calls.size(), 2u);
+    EXPECT_EQ(handler.calls.size(), 3u);
+}
+
+// Events are told as the browser tells them: those without arguments with no argument array,
+// a window's size by reference to the caller's values.
+TEST_F(WebWidget, EveryEventOfTheTableReachesTheHandler) {
+    auto web = DMSmartPtrT<DUIIE>::Adopt(new DUIIE);
+    DMIEEvtDispatch dispatch(*web);
+    RecordingHandler handler;
+    dispatch.SetEvtHandler(&handler);
+    plat::LONG width = 300;
+    plat::LONG height = 200;
+    std::vector<plat::VARIANT> size{plat::IntRefVariant(&height), plat::IntRefVariant(&width)};
+    std::vector<plat::VARIANT> title{plat::TextVariant(L"News")};
+    struct Case {
+        plat::DISPID id;
+        std::vector<plat::VARIANT>* arguments;
+        plat::HRESULT answer;
+        const wchar_t* heard;
+    } cases[] = {
+        {plat::DISPID_DOWNLOADBEGIN, nullptr, plat::S_OK, L"DownloadBegin"},
+        {plat::DISPID_DOWNLOADCOMPLETE, nullptr, plat::S_OK, L"DownloadComplete"},
+        {plat::DISPID_ONQUIT, nullptr, plat::S_OK, L"OnQuit"},
+        {plat::DISPID_CLIENTTOHOSTWINDOW, &size, plat::S_OK, L"ClientToHostWindow"},
+        {plat::DISPID_TITLECHANGE, &title, plat::S_OK, L"TitleChange News"},
+        {plat::DISPID_TITLECHANGE, nullptr, plat::DISP_E_BADPARAMCOUNT, nullptr},
+        {9999, nullptr, plat::DISP_E_MEMBERNOTFOUND, nullptr},
+        {9999, &title, plat::DISP_E_MEMBERNOTFOUND, nullptr},
+    };
+    for (const Case& c : cases) {
+        handler.calls.clear();
+        plat::DISPPARAMS parameters{c.arguments ? c.arguments->data() : nullptr, nullptr,
+                                    c.arguments ? static_cast<UINT>(c.arguments->size()) : 0, 0};
+        EXPECT_EQ(dispatch.Invoke(c.id, plat::IID_NULL, 0, plat::DISPATCH_METHOD, &parameters,
+                                  nullptr, nullptr, nullptr),
+                  c.answer)
+            << "event " << c.id;
+        EXPECT_EQ(handler.calls,
+                  c.heard ? std::vector<std::wstring>{c.heard} : std::vector<std::wstring>{})
+            << "event " << c.id;
+    }
+    EXPECT_EQ(width, 301) << "the handler changes the caller's own values";
+    EXPECT_EQ(height, 201);
 }
 
 TEST_F(WebWidget, NewWindowReachesTheHandlerAndItsCancelOpensNothing) {

@@ -2,10 +2,15 @@
 // temporary names, the drive roots and the folder picker.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
+#include "TempDir.h"
 #include "plat/drive_map.h"
 #include "plat/files.h"
 #include "plat/folder_picker.h"
@@ -13,6 +18,8 @@
 #include "plat/named_mutex.h"
 #include "plat/shell.h"
 #include "plat/temp_files.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,11 +46,38 @@ TEST(NamedMutex, IsHeldUntilItsHandleCloses) {
     EXPECT_EQ(plat::OpenMutexA(plat::SYNCHRONIZE, plat::FALSE, name.c_str()), nullptr);
 }
 
+// A check whether the name is held, made while an instance starts, never takes the name, even
+// for a moment: the starting instance always gets it.
+TEST(NamedMutex, ACheckNeverTakesTheName) {
+    const std::string name = "vael.test.checked." + std::to_string(::getpid());
+    std::atomic<bool> checking{true};
+    std::thread checker([&] {
+        while (checking) {
+            if (plat::HANDLE opened =
+                    plat::OpenMutexA(plat::SYNCHRONIZE, plat::FALSE, name.c_str())) {
+                plat::CloseHandle(opened);
+            }
+        }
+    });
+    int refused = 0;
+    for (int start = 0; start < 2000; ++start) {
+        plat::HANDLE held = plat::CreateMutexA(nullptr, plat::TRUE, name.c_str());
+        refused += plat::GetLastError() == plat::ERROR_ALREADY_EXISTS ? 1 : 0;
+        plat::CloseHandle(held);
+    }
+    checking = false;
+    checker.join();
+    EXPECT_EQ(refused, 0) << "starts that found the name taken by a mere check";
+}
+
 TEST(TempFiles, NamesAreFormedInTheTemporaryFolder) {
     wchar_t folder[plat::MAX_PATH] = {};
     plat::DWORD length = plat::GetTempPathW(plat::MAX_PATH, folder);
     ASSERT_GT(length, 0u);
     EXPECT_EQ(folder[length - 1], L'\\');
+    EXPECT_EQ(fs::canonical(plat::HostPathFromWindowsW(folder)),
+              fs::canonical(std::getenv("TMPDIR")))
+        << "$TMPDIR when it is set";
     EXPECT_EQ(plat::GetTempPathW(1, folder), length + 1) << "the size needed";
 
     wchar_t name[plat::MAX_PATH] = {};
@@ -59,6 +93,60 @@ TEST(TempFiles, NamesAreFormedInTheTemporaryFolder) {
     EXPECT_NE(plat::GetTempFileNameW(folder, L"vae", 0, name), unique);
     std::filesystem::remove(made);
     std::filesystem::remove(plat::HostPathFromWindowsW(name));
+}
+
+// The temporary folder without $TMPDIR: a folder of the user's own below the cache folder,
+// made with mode 0700. What another user could have put in its place is refused.
+TEST(TempFiles, WithoutTmpdirTheFolderIsTheUsersOwn) {
+    const std::string tmpdir = std::getenv("TMPDIR");
+    vael::test::TempDir cache;
+    unsetenv("TMPDIR");
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const fs::path folder = cache / "vael-downloader" / "temp";
+    const struct {
+        const char* planted;
+        bool usable;
+    } cases[] = {{"nothing", true},
+                 {"open folder", true},
+                 {"link", false},
+                 {"foreign folder", false},
+                 {"file", false}};
+    for (const auto& c : cases) {
+        fs::remove_all(cache / "vael-downloader");
+        fs::create_directories(folder.parent_path());
+        std::string planted = c.planted;
+        if (planted == "open folder") {
+            fs::create_directory(folder);
+            fs::permissions(folder, fs::perms::all);
+        } else if (planted == "link") {
+            fs::create_directory_symlink(cache.path(), folder);
+        } else if (planted == "foreign folder") {
+            if (::geteuid() != 0) {
+                continue;  // only the superuser can give a folder to another user
+            }
+            fs::create_directory(folder, cache.path());
+            fs::permissions(folder, fs::perms::owner_all);
+            ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        } else if (planted == "file") {
+            vael::test::WriteFile(folder, "");
+        }
+        wchar_t windows[plat::MAX_PATH] = {};
+        plat::DWORD length = plat::GetTempPathW(plat::MAX_PATH, windows);
+        if (!c.usable) {
+            EXPECT_EQ(length, 0u) << planted;
+            continue;
+        }
+        ASSERT_GT(length, 0u) << planted;
+        ASSERT_TRUE(fs::is_directory(fs::symlink_status(folder))) << planted;
+        EXPECT_EQ(fs::canonical(plat::HostPathFromWindowsW(windows)), fs::canonical(folder))
+            << planted;
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << planted;
+        EXPECT_EQ(info.st_uid, ::geteuid());
+    }
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(DriveRoots, WideRootsMatchTheNarrowOnes) {

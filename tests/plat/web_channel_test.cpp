@@ -1,11 +1,15 @@
 // The socket between the gtk driver and its page host: calls answered while both ends call at
-// once, messages kept in order, an end that goes, and arguments of the wrong shape.
+// once, messages kept in order, a main-loop round that never waits for a message, an end that
+// goes, and arguments of the wrong shape.
 #include "drivers/gtk/web_channel.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +67,35 @@ TEST(WebChannel, PostsArriveInOrderBeforeTheAnswer) {
     left.channel.Call("Wait");
     other.join();
     EXPECT_EQ(left.heard, (std::vector<std::string>{"Step:1", "Step:2", "Step:3", "Name:0"}));
+}
+
+// The other end's call wakes this end's watch; a source that runs before the watch in the same
+// main-loop round calls the other end, and reads and serves that call while it waits. The
+// watch then has nothing to read and must not wait for more.
+TEST(WebChannel, AMainLoopRoundDoesNotWaitForAMessageAnotherCallRead) {
+    Ends ends;
+    std::unique_ptr<Peer> left;
+    std::wstring leftHeard;
+    auto callFirst = [](gpointer data) -> gboolean {
+        auto* test = static_cast<std::pair<std::unique_ptr<Peer>*, std::wstring*>*>(data);
+        *test->second = TextOf((*test->first)->channel.Call("Name").get(), 0);
+        return G_SOURCE_REMOVE;
+    };
+    std::pair<std::unique_ptr<Peer>*, std::wstring*> test{&left, &leftHeard};
+    g_idle_add_full(G_PRIORITY_DEFAULT, callFirst, &test, nullptr);
+    left = std::make_unique<Peer>(ends.fds[0], L"left");
+    Peer right(ends.fds[1], L"right");
+    std::thread other([&] { right.channel.Call("Wait"); });
+    pollfd readable{ends.fds[0], POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 5000), 1);
+
+    auto started = std::chrono::steady_clock::now();
+    g_main_context_iteration(nullptr, FALSE);
+    auto took = std::chrono::steady_clock::now() - started;
+    other.join();
+    EXPECT_EQ(leftHeard, L"right");
+    EXPECT_EQ(left->heard, std::vector<std::string>{"Wait:0"});
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST(WebChannel, ACallToAnEndThatHasGoneAnswersNothing) {

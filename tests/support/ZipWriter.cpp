@@ -77,6 +77,7 @@ std::string BuildZip(const std::vector<ZipEntry>& entries) {
         s.compressedSize = static_cast<std::uint32_t>(payload.size());
         s.size = static_cast<std::uint32_t>(static_cast<std::int64_t>(entry.data.size()) +
                                             entry.sizeError);
+        out.append(entry.paddingBefore, '\0');
         s.offset = static_cast<std::uint32_t>(out.size());
 
         Put32(out, 0x04034b50);
@@ -85,7 +86,9 @@ std::string BuildZip(const std::vector<ZipEntry>& entries) {
         out += entry.extra;
         out += payload;
         if (entry.dataDescriptor) {
-            Put32(out, 0x08074b50);
+            if (!entry.unsignedDescriptor) {
+                Put32(out, 0x08074b50);
+            }
             Put32(out, s.crc);
             Put32(out, s.compressedSize);
             Put32(out, s.size);

@@ -55,9 +55,13 @@ plat::HRESULT DUIDropTargetDispatch::DragOver(DWORD keys, plat::POINTL point, DW
     return plat::S_OK;
 }
 
-// Only the data object goes: the widget under the drag keeps being the current target and is
-// not told, so a drag that comes back over it goes on with drag over for it.
+// The drag left the window or was given up: the widget under it is told, as when the drag
+// moves on to another widget, so that it takes away what it showed for the drag.
 plat::HRESULT DUIDropTargetDispatch::DragLeave() {
+    if (plat::IDropTarget* target = TargetOf(m_hCurrent)) {
+        target->DragLeave();
+    }
+    m_hCurrent = 0;
     m_pDataObject.Release();
     return plat::S_OK;
 }

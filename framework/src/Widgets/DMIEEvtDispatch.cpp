@@ -9,7 +9,9 @@ class EventArguments {
 public:
     explicit EventArguments(plat::DISPPARAMS& parameters) : m_parameters(parameters) {}
 
-    bool Has(UINT count) const { return m_parameters.cArgs >= count && m_parameters.rgvarg; }
+    bool Has(UINT count) const {
+        return m_parameters.cArgs >= count && (count == 0 || m_parameters.rgvarg);
+    }
     const plat::VARIANT& At(UINT index) const {
         return plat::DereferencedVariant(m_parameters.rgvarg[m_parameters.cArgs - 1 - index]);
     }
@@ -25,6 +27,10 @@ public:
         const plat::VARIANT& value = At(index);
         return value.vt == plat::VT_BOOL ? value.boolVal != plat::VARIANT_FALSE
                                          : value.vt == plat::VT_I4 && value.lVal != 0;
+    }
+    plat::LONG* IntSlot(UINT index) const {
+        const plat::VARIANT& value = At(index);
+        return value.vt == (plat::VT_I4 | plat::VT_BYREF) ? value.plVal : nullptr;
     }
     plat::VARIANT_BOOL* Flag(UINT index) const {
         const plat::VARIANT& value = At(index);
@@ -44,8 +50,8 @@ private:
     plat::DISPPARAMS& m_parameters;
 };
 
-// How many arguments each event carries.
-UINT ArgumentCount(plat::DISPID member) {
+// How many arguments each event of the handler's table carries; -1 for an id not in it.
+int ArgumentCount(plat::DISPID member) {
     switch (member) {
         case plat::DISPID_BEFORENAVIGATE2:
             return 7;
@@ -62,12 +68,32 @@ UINT ArgumentCount(plat::DISPID member) {
         case plat::DISPID_WINDOWCLOSING:
         case plat::DISPID_WINDOWSTATECHANGED:
             return 2;
+        case plat::DISPID_ONFULLSCREEN:
+        case plat::DISPID_ONMENUBAR:
+        case plat::DISPID_ONSTATUSBAR:
+        case plat::DISPID_ONTHEATERMODE:
+        case plat::DISPID_ONTOOLBAR:
+        case plat::DISPID_ONVISIBLE:
+        case plat::DISPID_PRINTTEMPLATEINSTANTIATION:
+        case plat::DISPID_PRINTTEMPLATETEARDOWN:
+        case plat::DISPID_PRIVACYIMPACTEDSTATECHANGE:
+        case plat::DISPID_PROPERTYCHANGE:
+        case plat::DISPID_SETPHISHINGFILTERSTATUS:
+        case plat::DISPID_SETSECURELOCKICON:
+        case plat::DISPID_STATUSTEXTCHANGE:
+        case plat::DISPID_TITLECHANGE:
+        case plat::DISPID_WINDOWSETHEIGHT:
+        case plat::DISPID_WINDOWSETLEFT:
+        case plat::DISPID_WINDOWSETRESIZABLE:
+        case plat::DISPID_WINDOWSETTOP:
+        case plat::DISPID_WINDOWSETWIDTH:
+            return 1;
         case plat::DISPID_DOWNLOADBEGIN:
         case plat::DISPID_DOWNLOADCOMPLETE:
         case plat::DISPID_ONQUIT:
             return 0;
         default:
-            return 1;
+            return -1;
     }
 }
 
@@ -97,15 +123,20 @@ plat::HRESULT DMIEEvtDispatch::GetTypeInfoCount(UINT* count) {
 plat::HRESULT DMIEEvtDispatch::Invoke(plat::DISPID member, plat::REFIID iid, plat::LCID, plat::WORD,
                                       plat::DISPPARAMS* parameters, plat::VARIANT*,
                                       plat::EXCEPINFO*, UINT*) {
-    if (iid != plat::IID_NULL || !m_pHandler || !parameters) {
+    if (iid != plat::IID_NULL || !m_pHandler) {
         return plat::E_INVALIDARG;
     }
-    return Dispatch(member, *parameters);
+    plat::DISPPARAMS none{nullptr, nullptr, 0, 0};
+    return Dispatch(member, parameters ? *parameters : none);
 }
 
 plat::HRESULT DMIEEvtDispatch::Dispatch(plat::DISPID member, plat::DISPPARAMS& parameters) {
+    int count = ArgumentCount(member);
+    if (count < 0) {
+        return plat::DISP_E_MEMBERNOTFOUND;
+    }
     EventArguments a(parameters);
-    if (!a.Has(ArgumentCount(member))) {
+    if (!a.Has(static_cast<UINT>(count))) {
         return plat::DISP_E_BADPARAMCOUNT;
     }
     IDMWebEvent& h = *m_pHandler;
@@ -114,11 +145,8 @@ plat::HRESULT DMIEEvtDispatch::Dispatch(plat::DISPID member, plat::DISPPARAMS& p
         case plat::DISPID_BEFORENAVIGATE2:
             return h.BeforeNavigate2(w, a.Object(0), a.Text(1), a.Int(2), a.Text(3), a.Variant(4),
                                      a.Text(5), a.Flag(6));
-        case plat::DISPID_CLIENTTOHOSTWINDOW: {
-            long width = a.Int(0);
-            long height = a.Int(1);
-            return h.ClientToHostWindow(w, &width, &height);
-        }
+        case plat::DISPID_CLIENTTOHOSTWINDOW:
+            return h.ClientToHostWindow(w, a.IntSlot(0), a.IntSlot(1));
         case plat::DISPID_COMMANDSTATECHANGE:
             m_owner.OnCommandState(a.Int(0), a.Bool(1));
             return h.CommandStateChange(w, a.Int(0), a.Bool(1));

@@ -552,7 +552,8 @@ LRESULT DUIRichEdit::OnCreate(WPARAM wParam, LPARAM lParam) {
     options = (options & ~static_cast<LRESULT>(plat::IMF_AUTOFONT)) | plat::IMF_AUTOKEYBOARD |
               plat::IMF_DUALFONT;
     ToEngine(plat::EM_SETLANGOPTIONS, 0, options);
-    ToEngine(plat::WM_SETTEXT, 0, reinterpret_cast<LPARAM>(GetText().c_str()));
+    // Through the widget's own rule, so that a longer text raises the limit here as well.
+    SendMessage(plat::WM_SETTEXT, 0, reinterpret_cast<LPARAM>(GetText().c_str()));
     UpdateDragDrop();
     return 0;
 }

@@ -178,10 +178,12 @@ void WebChannel::Close() {
 }
 
 // One message per wake-up: serving it may end the channel, which is not touched afterwards.
+// A call made by another source of the same main-loop round may have read the message this
+// wake-up was for: the socket is only looked at, never waited on.
 gboolean WebChannel::OnReadable(gint, GIOCondition, gpointer self) {
     auto* channel = static_cast<WebChannel*>(self);
     Message message;
-    if (!channel->Receive(message, g_get_monotonic_time() + kCallWait)) {
+    if (!channel->Receive(message, g_get_monotonic_time())) {
         return channel->m_socket >= 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
     }
     if (message.kind != kAnswer) {

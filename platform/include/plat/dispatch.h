@@ -56,6 +56,7 @@ struct VARIANT {
     std::wstring bstrVal;
     std::vector<BYTE> bytes;  // VT_ARRAY | VT_UI1
     IDispatch* pdispVal = nullptr;
+    LONG* plVal = nullptr;             // VT_I4 | VT_BYREF
     VARIANT_BOOL* pboolVal = nullptr;  // VT_BOOL | VT_BYREF
     IDispatch** ppdispVal = nullptr;   // VT_DISPATCH | VT_BYREF
     VARIANT* pvarVal = nullptr;        // VT_VARIANT | VT_BYREF
@@ -65,6 +66,7 @@ VARIANT TextVariant(const std::wstring& text);
 VARIANT IntVariant(LONG value);
 VARIANT BoolVariant(bool value);
 VARIANT DispatchVariant(IDispatch* object);
+VARIANT IntRefVariant(LONG* value);
 VARIANT BoolRefVariant(VARIANT_BOOL* flag);
 VARIANT DispatchRefVariant(IDispatch** slot);
 VARIANT VariantRefVariant(VARIANT* value);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "plat/types.h"
 
@@ -35,6 +36,15 @@ void SetLastError(DWORD error);
 // fopen's modes ("rb", "ab", "wb", ...), without share restrictions. A folder cannot be opened.
 FILE* OpenFile(const char* path, const char* mode);
 std::optional<std::uint64_t> GetFileSize(const char* path);
+
+// At most `limit` bytes of the file `path` when it is a regular file of the user's own. A link
+// at the name is not followed and a pipe or device is not waited on: those, like another user's
+// file, give nothing.
+std::optional<std::string> ReadOwnFile(const char* path, std::size_t limit);
+// Gives the file `path` the content `bytes` whole or not at all: they go into a new file beside
+// it, which then takes the name, replacing whatever stood there (a link itself, never the file
+// it names).
+BOOL WriteFileWhole(const char* path, std::string_view bytes);
 
 BOOL MoveFileExA(const char* existing, const char* target, DWORD flags);
 BOOL DeleteFileA(const char* path);

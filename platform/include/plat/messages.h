@@ -91,7 +91,8 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_SYSTIMER = 0x0118;
 
 // Scroll bars: the bar of WM_HSCROLL/WM_VSCROLL and the scroll-bar functions, the request in
-// the low word of the first parameter (the position in the high word for the thumb codes).
+// the low word of the first parameter and, for the thumb codes, the position in the 32 bits
+// above it: the first parameter is 64 bits wide here, so a bar's whole position fits.
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int SB_CTL = 2;

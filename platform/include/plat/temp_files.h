@@ -1,5 +1,6 @@
-// The temporary folder and temporary file names. The folder is the host's temporary folder
-// ($TMPDIR, else /tmp) seen as a Windows path, usually on drive Z:.
+// The temporary folder and temporary file names. The folder is the user's own, as %TEMP% is on
+// Windows: $TMPDIR when it is set, else a folder below the user's cache folder that only the
+// user may enter; it is seen as a Windows path, usually on drive Z:.
 #pragma once
 
 #include "plat/types.h"
@@ -8,7 +9,8 @@ namespace plat {
 
 // Writes the folder with a trailing backslash into `buffer` and answers its length without the
 // terminating zero; when `length` is too small, the size needed (with the zero) and nothing
-// written.
+// written. 0 with ERROR_ACCESS_DENIED when the folder is not the user's own (another user's
+// folder or a link stands at its name).
 DWORD GetTempPathW(DWORD length, wchar_t* buffer);
 
 // Forms `folder` + up to three characters of `prefix` + `unique` in upper-case hexadecimal +

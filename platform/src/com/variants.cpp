@@ -30,6 +30,13 @@ VARIANT DispatchVariant(IDispatch* object) {
     return value;
 }
 
+VARIANT IntRefVariant(LONG* number) {
+    VARIANT value;
+    value.vt = VT_I4 | VT_BYREF;
+    value.plVal = number;
+    return value;
+}
+
 VARIANT BoolRefVariant(VARIANT_BOOL* flag) {
     VARIANT value;
     value.vt = VT_BOOL | VT_BYREF;

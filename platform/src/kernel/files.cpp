@@ -1,5 +1,6 @@
 #include "plat/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,41 @@ BOOL SetHostFileAttributes(const std::string& host, DWORD attributes) {
     return ::chmod(host.c_str(), mode) == 0 ? TRUE : Fail();
 }
 
+// Reads until `limit` bytes or the end of the file.
+bool ReadUpTo(int descriptor, std::string& bytes, std::size_t limit) {
+    bytes.resize(limit);
+    std::size_t done = 0;
+    while (done < limit) {
+        ssize_t count = ::read(descriptor, bytes.data() + done, limit - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
 // "C:\\" "\0" "Z:\\" "\0" for the drives of the map.
 std::string DriveRoots() {
     std::string roots;
@@ -134,6 +170,44 @@ std::optional<std::uint64_t> GetFileSize(const char* path) {
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::optional<std::string> ReadOwnFile(const char* path, std::size_t limit) {
+    int descriptor = ::open(Host(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        Fail();
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string bytes;
+    bool read = false;
+    if (::fstat(descriptor, &info) != 0) {
+        Fail();
+    } else if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        t_lastError = ERROR_ACCESS_DENIED;
+    } else if (!(read = ReadUpTo(descriptor, bytes, limit))) {
+        Fail();
+    }
+    ::close(descriptor);
+    return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+}
+
+BOOL WriteFileWhole(const char* path, std::string_view bytes) {
+    std::string target = Host(path);
+    std::string written = target + ".XXXXXX";
+    int descriptor = ::mkostemp(written.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return Fail();
+    }
+    bool complete = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    complete = ::close(descriptor) == 0 && complete;
+    if (!complete || ::rename(written.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(written.c_str());
+        errno = error;
+        return Fail();
+    }
+    return TRUE;
 }
 
 BOOL MoveFileExA(const char* existing, const char* target, DWORD flags) {

@@ -1,11 +1,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "kernel/user_temp_folder.h"
 #include "plat/drive_map.h"
 #include "plat/files.h"
 #include "plat/shell.h"
@@ -14,11 +15,6 @@
 
 namespace plat {
 namespace {
-
-std::filesystem::path HostTempFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder && *folder ? std::filesystem::path(folder) : std::filesystem::path("/tmp");
-}
 
 std::wstring NameFor(const std::wstring& folder, const std::wstring& prefix, UINT unique) {
     std::wstring name = folder;
@@ -52,7 +48,12 @@ bool Store(const std::wstring& name, wchar_t* buffer) {
 }  // namespace
 
 DWORD GetTempPathW(DWORD length, wchar_t* buffer) {
-    std::wstring folder = WindowsPathFromHostW(HostTempFolder());
+    std::optional<std::filesystem::path> host = kernel::UserTempFolder();
+    if (!host) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    std::wstring folder = WindowsPathFromHostW(*host);
     if (folder.empty() || folder.back() != L'\\') {
         folder += L'\\';
     }

@@ -27,6 +27,14 @@ HRESULT CreateTextServices(IUnknown* punkOuter, ITextHost* pITextHost, IUnknown*
 }  // namespace plat
 
 namespace plat::textsvc {
+namespace {
+
+// All 32 bits of the position the bar holds, not only the 16 of a high word.
+int ThumbPositionOf(WPARAM wparam) {
+    return static_cast<int>(static_cast<DWORD>(wparam >> 16));
+}
+
+}  // namespace
 
 TextServices::TextServices(ITextHost* host) : m_host(host) {
     ReadProperties();
@@ -153,7 +161,7 @@ std::optional<LRESULT> TextServices::HandleMessage(UINT msg, WPARAM wparam, LPAR
             return 0;
         case WM_VSCROLL:
         case WM_HSCROLL:
-            OnScrollMessage(msg == WM_VSCROLL, LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam)));
+            OnScrollMessage(msg == WM_VSCROLL, LOWORD(wparam), ThumbPositionOf(wparam));
             return 0;
         case WM_COPY:
             Copy();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "plat/driver.h"
 #include "plat/text.h"
 
 namespace plat {
@@ -24,7 +25,10 @@ void SetMessageBoxPresenter(MessageBoxPresenter newPresenter) {
     presenter = std::move(newPresenter);
 }
 
+// The driver installs its presenter when it starts; a box may be the first thing a program shows,
+// before any window has made the driver start.
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+    CurrentDriver();
     MessageBoxPresenter current;
     {
         std::lock_guard<std::mutex> guard(presenterLock);

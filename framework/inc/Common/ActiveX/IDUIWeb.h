@@ -21,7 +21,7 @@ public:
                                     const wchar_t* /*headers*/, plat::VARIANT_BOOL* /*cancel*/) {
         return plat::S_OK;
     }
-    virtual HRESULT ClientToHostWindow(DUIWND, long* /*width*/, long* /*height*/) {
+    virtual HRESULT ClientToHostWindow(DUIWND, LONG* /*width*/, LONG* /*height*/) {
         return plat::S_OK;
     }
     virtual HRESULT CommandStateChange(DUIWND, long /*command*/, bool /*enabled*/) {
