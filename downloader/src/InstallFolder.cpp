@@ -25,6 +25,21 @@ std::string DriveRoots() {
     return joined;
 }
 
+// The first backslash of `text` that is a separator: a GBK character's second byte may be 0x5C
+// as well, so each two-byte character is stepped over whole.
+size_t FirstSeparator(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\\') {
+            return i;
+        }
+        if (byte >= 0x81 && byte <= 0xFE) {
+            ++i;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 bool HasKnownDrive(const std::string& folder) {
@@ -60,6 +75,10 @@ std::wstring CompleteGameFolder(std::wstring folder) {
     return folder;
 }
 
+bool HasAnsiForm(const std::wstring& folder) {
+    return plat::AnsiToWide(plat::WideToAnsi(folder)) == folder;
+}
+
 bool FitsInstallRecords(const std::wstring& folder) {
     // The longer record is "Exec": a quote, the folder, "\ORVN\Play.exe", a quote, and a zero.
     constexpr size_t kRecordLength = 260;
@@ -74,7 +93,7 @@ bool CreateFolderLevels(const std::string& folder) {
     std::string prefix = folder.substr(0, 2);
     std::string rest = folder.size() > 3 ? folder.substr(3) : std::string();
     for (;;) {
-        size_t backslash = rest.find('\\');
+        size_t backslash = FirstSeparator(rest);
         prefix += '\\';
         prefix += rest.substr(0, backslash);
         if (plat::_access(prefix.c_str(), 0) != 0 && plat::_mkdir(prefix.c_str()) != 0) {

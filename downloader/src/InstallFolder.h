@@ -14,10 +14,15 @@ bool HasKnownDrive(const std::string& folder);
 // and one more character) keeps it, without a trailing backslash; any other gets "\Vael".
 std::wstring CompleteGameFolder(std::wstring folder);
 
+// True when every character of `folder` has a GBK form, so that its narrow text names the same
+// folder; any other character would turn into "?" and the install would go elsewhere.
+bool HasAnsiForm(const std::wstring& folder);
+
 // True when the install records built from `folder` fit their 260-character texts; a longer
 // folder would be stored cut in the middle.
 bool FitsInstallRecords(const std::wstring& folder);
 
-// Makes every level of `folder` (GBK, "X:\a\b") that does not exist yet, from the drive down.
-// False when a level can be neither found nor made; the levels made before it stay.
+// Makes every level of `folder` (GBK, "X:\a\b") that does not exist yet, from the drive down,
+// splitting it only at real separators. False when a level can be neither found nor made; the
+// levels made before it stay.
 bool CreateFolderLevels(const std::string& folder);

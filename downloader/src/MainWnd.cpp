@@ -162,6 +162,10 @@ DMCode CMainWnd::OnDownload() {
         ShowMessage(L"安装路径太长，请选择较短的目录。");
         return DM_ECODE_FAIL;
     }
+    if (!HasAnsiForm(folder)) {
+        ShowMessage(L"保存路径中含有不支持的字符，请选择其他目录。");
+        return DM_ECODE_FAIL;
+    }
     std::string installDir = plat::WideToAnsi(folder);
     if (!CreateFolderLevels(installDir)) {
         ShowMessage(L"请使用合法的目录安装。");

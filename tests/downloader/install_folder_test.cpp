@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "FolderMemo.h"
 #include "InstallFolder.h"
@@ -83,6 +85,18 @@ TEST_F(InstallFolder, EveryLevelIsMadeFromTheDriveDown) {
     EXPECT_TRUE(fs::is_directory(m_driveD / "Games" / "游戏" / "Vael"));
     EXPECT_TRUE(CreateFolderLevels(folder)) << "levels that exist pass";
     EXPECT_TRUE(CreateFolderLevels("D:"));
+}
+
+// 運 and 淺 end in 0x5C in GBK, the backslash's byte, which is no separator there.
+TEST_F(InstallFolder, LevelsAreSplitOnlyAtRealSeparators) {
+    ASSERT_TRUE(CreateFolderLevels(plat::Utf8ToAnsi("D:\\運\\淺\\Vael")));
+    EXPECT_TRUE(fs::is_directory(m_driveD / "運" / "淺" / "Vael"));
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::recursive_directory_iterator(m_driveD.path())) {
+        made.push_back(entry.path().lexically_relative(m_driveD.path()));
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<fs::path>{"運", "運/淺", "運/淺/Vael"}));
 }
 
 TEST_F(InstallFolder, ALevelThatCannotBeMadeFailsAndKeepsTheLevelsBeforeIt) {

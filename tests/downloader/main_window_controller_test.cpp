@@ -131,15 +131,22 @@ TEST_F(MainWindowController, TheFolderIsCheckedInOrderAndEachFailureLeavesTheWin
         {L"games", L"输入的盘符不存在，请重新输入！"},
         {L"D:\\" + std::wstring(250, L'x'), L"安装路径太长，请选择较短的目录。"},
         {L"D:\\blocked\\Games", L"请使用合法的目录安装。"},
+        {L"D:\\Spiele\\Größe", L"保存路径中含有不支持的字符，请选择其他目录。"},
     };
     for (const auto& c : cases) {
         plat::headless::ClearMessageBoxes();
         Field().SetWindowText(c.field.c_str());
         Press(L"download");
         EXPECT_EQ(Messages(), std::vector<std::wstring>{c.message}) << plat::WideToUtf8(c.field);
+        for (const auto& box : plat::headless::MessageBoxes()) {
+            EXPECT_EQ(box.owner, m_window->m_hWnd);
+            EXPECT_EQ(box.caption, L"");
+        }
+        EXPECT_EQ(Field().GetWindowText(), c.field) << "the field keeps the user's text";
         EXPECT_TRUE(Find<DUIButton>(L"download").IsVisible());
         EXPECT_FALSE(Field().IsDisabled());
     }
+    EXPECT_FALSE(fs::exists(m_driveD / "Spiele")) << "nothing made for a refused folder";
     EXPECT_FALSE(m_downloadStarted);
 }
 

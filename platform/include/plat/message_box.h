@@ -1,6 +1,6 @@
 // Modal message boxes. The user-interface driver in use decides how a box is shown: it
-// installs a presenter when it starts, and showing a box starts the driver when no window has
-// yet. Without a presenter the text goes to standard error and the answer is IDOK.
+// installs a presenter when it starts, and a box shown while there is no presenter starts the
+// driver. Without a presenter even then, the text goes to standard error and the answer is IDOK.
 #pragma once
 
 #include <functional>

@@ -18,6 +18,11 @@ int WriteToStandardError(HWND, const std::wstring& text, const std::wstring& cap
     return IDOK;
 }
 
+MessageBoxPresenter CurrentPresenter() {
+    std::lock_guard<std::mutex> guard(presenterLock);
+    return presenter;
+}
+
 }  // namespace
 
 void SetMessageBoxPresenter(MessageBoxPresenter newPresenter) {
@@ -28,11 +33,10 @@ void SetMessageBoxPresenter(MessageBoxPresenter newPresenter) {
 // The driver installs its presenter when it starts; a box may be the first thing a program shows,
 // before any window has made the driver start.
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    CurrentDriver();
-    MessageBoxPresenter current;
-    {
-        std::lock_guard<std::mutex> guard(presenterLock);
-        current = presenter;
+    MessageBoxPresenter current = CurrentPresenter();
+    if (!current) {
+        CurrentDriver();
+        current = CurrentPresenter();
     }
     std::wstring textValue = text ? text : L"";
     std::wstring captionValue = caption ? caption : L"";
