@@ -1,11 +1,11 @@
 #include "LauncherLib/HttpGetCommand.h"
 
-#include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/URI.h>
 
 #include "PocoRequest.h"
 #include "RequestFailures.h"
+#include "WatchedSession.h"
 
 namespace LauncherLib {
 
@@ -15,16 +15,16 @@ void CHttpGetCommand::Execute(ResultMapPtr result) {
 
 void CHttpGetCommand::Get(ResultMap& result) {
     Poco::URI uri(GetParams());
-    Poco::Net::HTTPClientSession session(uri.getHost(), uri.getPort());
+    WatchedSession session(uri, *this, GetLowSpeedLimit());
     Log("Create Session at " + uri.getHost() + ":" + std::to_string(uri.getPort()));
     Poco::Net::HTTPRequest request = MakeRequest(Poco::Net::HTTPRequest::HTTP_GET, uri);
-    session.sendRequest(request);
+    session.Send(request);
 
     Poco::Net::HTTPResponse response;
-    std::istream& body = session.receiveResponse(response);
+    session.Receive(response);
     result.Set("code", std::to_string(response.getStatus()));
     if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK) {
-        result.Set("content", ReadWholeBody(body));
+        result.Set("content", session.ReadWholeBody());
         SetSuccess();
     } else {
         SetFail();

@@ -1,12 +1,12 @@
 #include "LauncherLib/HttpPostCommand.h"
 
 #include <Poco/Net/HTMLForm.h>
-#include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/URI.h>
 
 #include "PocoRequest.h"
 #include "PostForm.h"
+#include "WatchedSession.h"
 
 namespace LauncherLib {
 
@@ -16,18 +16,18 @@ void CHttpPostCommand::Execute(ResultMapPtr result) {
 
 void CHttpPostCommand::Post(const PostParams& params, ResultMap& result) {
     Poco::URI uri(params.url);
-    Poco::Net::HTTPClientSession session(uri.getHost(), uri.getPort());
+    WatchedSession session(uri, *this, GetLowSpeedLimit());
     Poco::Net::HTTPRequest request = MakeRequest(Poco::Net::HTTPRequest::HTTP_POST, uri);
     std::string form = EncodedForm(params.fields);
     request.setContentType(Poco::Net::HTMLForm::ENCODING_URL);
     request.setContentLength(static_cast<std::streamsize>(form.size()));
-    session.sendRequest(request) << form;
+    session.Send(request, form);
 
     Poco::Net::HTTPResponse response;
-    std::istream& body = session.receiveResponse(response);
+    session.Receive(response);
     result.Set("code", std::to_string(response.getStatus()));
     if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK) {
-        result.Set("content", ReadWholeBody(body));
+        result.Set("content", session.ReadWholeBody());
         SetSuccess();
     } else {
         result.Set("content", HttpCodeText(response.getStatus()));

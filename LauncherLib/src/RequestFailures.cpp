@@ -23,8 +23,6 @@ void RunReportingFailures(CCommandBase& command, ResultMap& result,
         request();
     } catch (const Poco::Net::NetException& failure) {
         Fail(command, result, "-1", failure.displayText());
-    } catch (const Poco::TimeoutException& failure) {
-        Fail(command, result, "-1", failure.displayText());
     } catch (const Poco::URISyntaxException& failure) {
         Fail(command, result, "-1", failure.displayText());
     } catch (const TransferStopped& stopped) {

@@ -9,9 +9,10 @@
 
 namespace LauncherLib {
 
-// Runs `request`. A network failure, a time-out, an unparsable address or a stopped transfer
-// it raises fails the command with "code" "-1" and the failure's text in "content"; anything
-// else with "code" "-2" and "未知错误".
+// Runs `request`. A network failure, an unparsable address or a transfer the engine gave up
+// (cancelled, or a connection that ended early) fails the command with "code" "-1" and the
+// failure's text in "content"; anything else, a time-out included, with "code" "-2" and
+// "未知错误".
 void RunReportingFailures(CCommandBase& command, ResultMap& result,
                           const std::function<void()>& request);
 

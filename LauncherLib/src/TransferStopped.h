@@ -1,5 +1,5 @@
 // Raised inside a transfer that the engine itself gives up: its owner cancelled it, or the
-// server has sent too little for too long.
+// connection ended before the whole answer arrived.
 #pragma once
 
 #include <stdexcept>
@@ -9,6 +9,11 @@ namespace LauncherLib {
 class TransferStopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+class BodyEndedEarly : public TransferStopped {
+public:
+    BodyEndedEarly() : TransferStopped("The connection ended before the whole answer arrived") {}
 };
 
 }  // namespace LauncherLib

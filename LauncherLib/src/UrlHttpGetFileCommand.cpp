@@ -16,6 +16,15 @@ namespace {
 
 constexpr long kOk = 200;
 
+// The answer announced no length and brought nothing, which cannot be told from a lost body.
+bool EmptyWithoutLength(CURL* easy) {
+    curl_off_t length = -1;
+    curl_off_t received = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    return length < 0 && received == 0;
+}
+
 }  // namespace
 
 void CUrlHttpGetFileCommand::Execute(ResultMapPtr result) {
@@ -47,7 +56,6 @@ void CUrlHttpGetFileCommand::Download(const std::string& url, const ResultMapPtr
 
     CURLcode code = PerformTransfer(easy.get(), [this] { return IsCancelled(); });
     if (code != CURLE_OK && !stream.rejectedStatus) {
-        result->Set("code", "-1");
         result->Set("Error", TransferErrorText("liburl error code: %d", code, stream));
         SetFail();
         return;
@@ -56,6 +64,11 @@ void CUrlHttpGetFileCommand::Download(const std::string& url, const ResultMapPtr
     result->Set("code", std::to_string(status));
     if (status != kOk) {
         result->Set("Error", HttpErrorText(status));
+        SetFail();
+        return;
+    }
+    if (EmptyWithoutLength(easy.get())) {
+        result->Set("Error", IncompleteText());
         SetFail();
         return;
     }

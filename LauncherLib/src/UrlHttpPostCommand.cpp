@@ -74,7 +74,7 @@ void CUrlHttpPostCommand::Post(const PostParams& params, ResultMap& result) {
     DownloadStream stream{body.Stream(), easy.get(), kOk};
     HeaderList headers(
         curl_slist_append(nullptr, "Content-Type:application/x-www-form-urlencoded"));
-    SetRequestOptions(easy.get(), params.url, LowSpeedLimit{});
+    SetRequestOptions(easy.get(), params.url, GetLowSpeedLimit());
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, WriteToStream);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &stream);
     curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, form.c_str());

@@ -105,3 +105,23 @@ bool CreateFolderLevels(const std::string& folder) {
         rest.erase(0, backslash + 1);
     }
 }
+
+std::wstring NearestExistingFolder(std::wstring folder) {
+    for (;;) {
+        plat::DWORD attributes = plat::GetFileAttributesW(folder.c_str());
+        if (attributes != plat::INVALID_FILE_ATTRIBUTES &&
+            (attributes & plat::FILE_ATTRIBUTE_DIRECTORY)) {
+            return folder;
+        }
+        size_t separator = folder.rfind(L'\\');
+        if (separator == std::wstring::npos) {
+            return {};
+        }
+        // The parent of "X:\a" is the drive's root "X:\", which has no parent.
+        std::wstring parent = folder.substr(0, separator == 2 ? 3 : separator);
+        if (parent == folder) {
+            return {};
+        }
+        folder = std::move(parent);
+    }
+}

@@ -26,3 +26,7 @@ bool FitsInstallRecords(const std::wstring& folder);
 // splitting it only at real separators. False when a level can be neither found nor made; the
 // levels made before it stay.
 bool CreateFolderLevels(const std::string& folder);
+
+// `folder` when it is an existing folder, else its nearest existing parent; empty when none of
+// them exists.
+std::wstring NearestExistingFolder(std::wstring folder);

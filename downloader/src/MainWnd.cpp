@@ -39,6 +39,14 @@ bool NamedAs(const wchar_t* sender, const wchar_t* name) {
     return sender && ::wcscasecmp(sender, name) == 0;
 }
 
+// The picker's callback: as the picker starts, it selects the folder `data` names, if any.
+int SelectStartFolder(HWND picker, UINT message, LPARAM, LPARAM data) {
+    if (message == plat::BFFM_INITIALIZED && data) {
+        plat::SendMessageW(picker, plat::BFFM_SETSELECTIONW, plat::TRUE, data);
+    }
+    return 0;
+}
+
 }  // namespace
 
 LRESULT CMainWnd::OnInitDialog(UINT, WPARAM, LPARAM) {
@@ -125,8 +133,16 @@ DMCode CMainWnd::HandleEvent(DMEventArgs& event) {
     return DMHWnd::HandleEvent(event);
 }
 
+// The picker opens at the folder in the field, or at its nearest existing parent.
 DMCode CMainWnd::OnOpenFolder() {
-    plat::BROWSEINFOW info{nullptr, nullptr, nullptr, nullptr, plat::BIF_NEWDIALOGSTYLE};
+    std::wstring start = NearestExistingFolder(FolderFieldText());
+    plat::BROWSEINFOW info{nullptr,
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           plat::BIF_NEWDIALOGSTYLE,
+                           SelectStartFolder,
+                           start.empty() ? 0 : reinterpret_cast<plat::LPARAM>(start.c_str())};
     plat::PIDLIST_ABSOLUTE chosen = plat::SHBrowseForFolderW(&info);
     if (!chosen) {
         return DM_ECODE_FAIL;

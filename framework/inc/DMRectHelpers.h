@@ -19,6 +19,18 @@ inline RECT IntersectRects(const RECT& a, const RECT& b) {
     return IsEmptyRect(result) ? RECT{0, 0, 0, 0} : result;
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline RECT BoundingRect(const RECT& a, const RECT& b) {
+    if (IsEmptyRect(a)) {
+        return b;
+    }
+    if (IsEmptyRect(b)) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 inline bool EqualRects(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }

@@ -140,9 +140,10 @@ protected:
     // Registers or removes the drop target, as "benabledrag" and read-only say.
     void UpdateDragDrop();
     bool IsPlainSingleLine() const;
-    // Turns the engine's UI off and on around a change of the client area.
-    void DeactivateEngine();
-    void ActivateEngine();
+    // Turns the engine's UI off and on: with the focus going or coming, or, without, around a
+    // change of the client area while the focus stays.
+    void DeactivateEngine(bool focusGoes);
+    void ActivateEngine(bool focusComes);
     // A password or digits-only edit takes no input-method composition while it has the focus.
     void DetachInputMethod();
     void AttachInputMethod();

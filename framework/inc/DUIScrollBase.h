@@ -129,7 +129,8 @@ public:
 
 protected:
     RECT BaseClientRect();
-    // Draws the parts of a bar at once, in their states, through a canvas of the bar.
+    // Draws the parts of a bar at once, in their states, through a canvas of just those parts
+    // (side by side along the bar), so that the rest of the bar stays as it is.
     void DrawPartsNow(bool vertical, std::initializer_list<int> parts);
     void DrawPart(IDMCanvas* canvas, bool vertical, int part, int state);
 

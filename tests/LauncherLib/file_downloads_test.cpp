@@ -96,24 +96,44 @@ TEST_P(FileDownload, LandsByteIdenticalInTheCurrentFolderAndASecondRunReplacesIt
 
 TEST_P(FileDownload, BodyWithoutALengthIsReadToItsEnd) {
     Serve(1500000);
-    Outcome run = Execute(Faulty("/nolength"));
-    EXPECT_TRUE(run.success) << run.result["Error"];
-    EXPECT_TRUE(ReadFile(folder / name) == content);
+    for (const char* directives : {"/nolength", "/chunked/65536"}) {
+        fs::remove(folder / name);
+        Outcome run = Execute(Faulty(directives));
+        EXPECT_TRUE(run.success) << directives << ": " << run.result["Error"];
+        EXPECT_TRUE(ReadFile(folder / name) == content) << directives;
+    }
 }
 
-// A body that ends before its announced length fails at once and leaves the target as it was.
+// A body that ends before its announced length or inside its chunks fails at once and leaves
+// the target as it was; so does an empty body without a length, which may be a lost one.
 TEST_P(FileDownload, BodyEndingEarlyFailsPromptlyAndKeepsTheTarget) {
+    struct Case {
+        const char* directives;
+        bool curlSeesIt;  // libcurl fails the transfer itself (error 18, and no "code")
+    };
+    const Case cases[] = {
+        {"/drop/300000", true},
+        {"/length/1200000", true},
+        {"/chunked/65536/drop/300000", true},
+        {"/chunked/65536/drop/262144", true},
+        {"/chunked/65536/drop/0", true},
+        {"/nolength/drop/0", false},
+    };
     Serve(1000000);
-    for (const char* directives : {"/drop/300000", "/length/1200000"}) {
+    for (const Case& c : cases) {
         WriteFile(folder / name, "the earlier download");
         auto start = std::chrono::steady_clock::now();
-        Outcome run = Execute(Faulty(directives));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << directives;
-        EXPECT_FALSE(run.success) << directives;
-        EXPECT_EQ(run.result["Error"],
-                  Curl() ? "liburl error code: 18" : plat::Utf8ToAnsi("文件下载不完整,请重试!"))
-            << directives;
-        EXPECT_EQ(ReadFile(folder / name), "the earlier download") << directives;
+        Outcome run = Execute(Faulty(c.directives));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.directives;
+        EXPECT_FALSE(run.success) << c.directives;
+        if (Curl() && c.curlSeesIt) {
+            EXPECT_EQ(run.result["Error"], "liburl error code: 18") << c.directives;
+            EXPECT_EQ(run.result.count("code"), 0u) << c.directives;
+        } else {
+            EXPECT_EQ(run.result["Error"], plat::Utf8ToAnsi("文件下载不完整,请重试!"))
+                << c.directives;
+        }
+        EXPECT_EQ(ReadFile(folder / name), "the earlier download") << c.directives;
     }
 }
 
@@ -165,9 +185,10 @@ TEST_P(FileDownload, StalledServerFailsWithinTheLimit) {
     EXPECT_FALSE(run.success);
     if (Curl()) {
         EXPECT_EQ(run.result["Error"], "liburl error code: 28");
+        EXPECT_EQ(run.result.count("code"), 0u);
     } else {
-        EXPECT_EQ(run.result["code"], "-1");
-        EXPECT_EQ(run.result["content"], "Transfer stalled: less than 1 bytes/s for 2 s");
+        EXPECT_EQ(run.result["code"], "-2");
+        EXPECT_EQ(run.result["content"], plat::Utf8ToAnsi("未知错误"));
     }
     EXPECT_FALSE(fs::exists(folder / name));
 }

@@ -2,6 +2,9 @@
 // server records what the POSTs sent.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +15,10 @@
 #include "LauncherLib/HttpPostCommand.h"
 #include "LauncherLib/UrlHttpPostCommand.h"
 #include "TempDir.h"
+#include "plat/text.h"
 
 using namespace LauncherLib;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -122,5 +127,86 @@ TEST_P(Posts, AnswersOtherThan200GiveTheirCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCommands, Posts, ::testing::Values("httppostcmd", "httpcurlpostcmd"));
+
+// The three request commands by name, each with a stall limit of 2 s, against answers that the
+// fault server cuts short, sends in chunks or never finishes.
+class Answers : public Requests, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::unique_ptr<CDownloadCommand> Command(const std::string& directives) const {
+        std::string url = Faulty(directives, name);
+        std::string command = GetParam();
+        std::unique_ptr<CDownloadCommand> made;
+        if (command == "httpgetcmd") {
+            made = std::make_unique<CHttpGetCommand>("httpgetcmd-1", url);
+        } else if (command == "httppostcmd") {
+            made = std::make_unique<CHttpPostCommand>("httppostcmd-1", MapToJson({{"url", url}}));
+        } else {
+            made = std::make_unique<CUrlHttpPostCommand>("httpcurlpostcmd-1",
+                                                         MapToJson({{"url", url}}));
+        }
+        made->SetLowSpeedLimit(1, 2);
+        return made;
+    }
+
+    Outcome Run(const std::string& directives) const { return RunCommand(*Command(directives)); }
+
+    bool Curl() const { return std::string(GetParam()) == "httpcurlpostcmd"; }
+};
+
+TEST_P(Answers, AChunkedBodyArrivesWhole) {
+    Outcome run = Run("/chunked/4096");
+    EXPECT_TRUE(run.success) << run.result["content"];
+    EXPECT_TRUE(run.result["content"] == reply);
+}
+
+// A connection that ends before the announced length, inside a chunk or between two chunks
+// is a network failure, not an answer.
+TEST_P(Answers, ABodyThatEndsEarlyFails) {
+    for (const char* directives :
+         {"/drop/10000", "/chunked/4096/drop/10000", "/chunked/4096/drop/8192", "/drop/0"}) {
+        Outcome run = Run(directives);
+        EXPECT_FALSE(run.success) << directives;
+        EXPECT_EQ(run.result["code"], "-1") << directives;
+        EXPECT_NE(run.result["content"], "") << directives;
+        EXPECT_EQ(reply.find(run.result["content"]), std::string::npos) << directives;
+    }
+}
+
+// A server that stops sending (before its header is whole, right after it, or in the body)
+// holds a request no longer than the stall limit; through POCO that is a receive time-out.
+TEST_P(Answers, ASilentServerEndsTheRequestAtTheStallLimit) {
+    for (const char* directives : {"/halfheader", "/stall/0", "/stall/10000"}) {
+        auto start = std::chrono::steady_clock::now();
+        Outcome run = Run(directives);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << directives;
+        EXPECT_FALSE(run.success) << directives;
+        if (Curl()) {
+            EXPECT_EQ(run.result["code"], "-1") << directives;
+            EXPECT_EQ(run.result["content"], "Timeout was reached") << directives;
+        } else {
+            EXPECT_EQ(run.result["code"], "-2") << directives;
+            EXPECT_EQ(run.result["content"], plat::Utf8ToAnsi("未知错误")) << directives;
+        }
+    }
+}
+
+// Closing the launcher sets the cancel flag: a request to a server that trickles its answer
+// ends at once.
+TEST_P(Answers, CancellingEndsATricklingRequestWithin200Ms) {
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<CDownloadCommand> command = Command("/pace/20");
+    command->SetCancelFlag(cancel);
+    auto result = std::make_shared<ResultMap>();
+    auto running = std::async(std::launch::async, [&] { command->Execute(result); });
+    ASSERT_EQ(running.wait_for(500ms), std::future_status::timeout);
+    auto cancelled = std::chrono::steady_clock::now();
+    cancel->store(true);
+    running.wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 200ms);
+    EXPECT_FALSE(command->IsSuccess());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, Answers,
+                         ::testing::Values("httpgetcmd", "httppostcmd", "httpcurlpostcmd"));
 
 }  // namespace

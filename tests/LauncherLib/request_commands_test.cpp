@@ -78,9 +78,9 @@ TEST(RequestCommands, InitRegistersEveryCommandOfTheEngine) {
     EXPECT_TRUE(CreateCommand(client.PostCommandName(), "{}"));
 }
 
-// Every failure is reported in the result map; nothing leaves Execute, so the worker goes on
-// with the command after it.
-TEST(RequestCommands, UnreachableAndUnparsableAddressesFailWithMinusOne) {
+// Every failure is reported in the result map, with "code" "-1" where the command writes a
+// code for it; nothing leaves Execute, so the worker goes on with the command after it.
+TEST(RequestCommands, UnreachableAndUnparsableAddressesFail) {
     vael::test::CurrentFolder folder;
     LaunchClient client;
     client.Init("", "");
@@ -103,13 +103,19 @@ TEST(RequestCommands, UnreachableAndUnparsableAddressesFailWithMinusOne) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const ResultsSink::Run& run = runs[i];
         EXPECT_FALSE(run.success) << run.id;
-        EXPECT_EQ(run.result.at("code"), "-1") << run.id;
         bool unparsable = i >= names.size() && i < 2 * names.size();
         if (unparsable) {
+            EXPECT_EQ(run.result.at("code"), "-1") << run.id;
             EXPECT_EQ(run.result.at("content").rfind("Bad URI syntax", 0), 0u) << run.id;
-        } else if (run.id.rfind("httpurlgetfilecmd", 0) == 0) {
+            continue;
+        }
+        if (run.id.rfind("httpurlgetfilecmd", 0) == 0) {
+            EXPECT_EQ(run.result.count("code"), 0u) << run.id;
             EXPECT_EQ(run.result.at("Error"), "liburl error code: 7") << run.id;
-        } else if (run.id.rfind("httpcurlpostcmd", 0) == 0) {
+            continue;
+        }
+        EXPECT_EQ(run.result.at("code"), "-1") << run.id;
+        if (run.id.rfind("httpcurlpostcmd", 0) == 0) {
             EXPECT_EQ(run.result.at("content"), "Couldn't connect to server") << run.id;
         } else {
             EXPECT_EQ(run.result.at("content"), "Connection refused") << run.id;

@@ -99,6 +99,24 @@ TEST_F(InstallFolder, LevelsAreSplitOnlyAtRealSeparators) {
     EXPECT_EQ(made, (std::vector<fs::path>{"運", "運/淺", "運/淺/Vael"}));
 }
 
+TEST_F(InstallFolder, TheNearestExistingFolderIsTheFolderOrAParent) {
+    fs::create_directories(m_driveD / "Games");
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* nearest;
+    } cases[] = {
+        {L"D:\\Games", L"D:\\Games"},
+        {L"D:\\Games\\New\\Vael", L"D:\\Games"},
+        {L"D:\\New", L"D:\\"},
+        {L"Q:\\Games", L""},
+        {L"games", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NearestExistingFolder(c.folder), c.nearest) << plat::WideToUtf8(c.folder);
+    }
+}
+
 TEST_F(InstallFolder, ALevelThatCannotBeMadeFailsAndKeepsTheLevelsBeforeIt) {
     WriteFile(m_driveD / "Games" / "file", "not a folder");
     EXPECT_FALSE(CreateFolderLevels("D:\\Games\\file\\Vael"));

@@ -1,14 +1,17 @@
 // The web widget and the news popup with the gtk driver on an X server of the test's own, over
 // pages that nginx serves on loopback: loading, titles, new windows, silent mode, scripts,
-// window.external, the refresh key, the popup over the splash area, and WebKit's processes
-// ending with the program.
+// window.external, the refresh key, the popup over the splash area, a page that cannot load,
+// WebKit's processes ending with the program, and a page host that ends.
 #include <gtest/gtest.h>
 
 #include "plat/types.h"
 
+#include <arpa/inet.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +59,11 @@ public:
         completed.push_back(url);
         return plat::S_OK;
     }
+    HRESULT NavigateError(DUIWND, plat::IDispatch*, const wchar_t* url, const wchar_t*, int,
+                          plat::VARIANT_BOOL*) override {
+        failed.push_back(url);
+        return plat::S_OK;
+    }
     HRESULT NewWindow3(DUIWND, plat::IDispatch**, plat::VARIANT_BOOL* cancel, DWORD, const wchar_t*,
                        const wchar_t* url) override {
         newWindows.push_back(url);
@@ -85,9 +93,13 @@ public:
     bool HasTitle(const std::wstring& title) const {
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     }
+    std::size_t Completions(const std::wstring& url) const {
+        return std::count(completed.begin(), completed.end(), url);
+    }
 
     std::vector<std::wstring> titles;
     std::vector<std::wstring> completed;
+    std::vector<std::wstring> failed;
     std::vector<std::wstring> newWindows;
     std::vector<std::wstring> external;
 };
@@ -173,11 +185,9 @@ protected:
     // The page asked for has completed; a new widget's blank page completes first.
     bool Load(DUIIE* web, const std::string& file) {
         std::wstring url = Wide(vael::test::NginxUrl("/" + file));
+        std::size_t before = handler.Completions(url);
         web->OpenUrl(url.c_str());
-        return PumpUntil([&] {
-            return std::find(handler.completed.begin(), handler.completed.end(), url) !=
-                   handler.completed.end();
-        });
+        return PumpUntil([&] { return handler.Completions(url) > before; });
     }
 
     plat::test::XvfbDisplay display;
@@ -211,10 +221,7 @@ TEST_F(WebOnScreen, APageAskedForBeforeTheWindowShowsLoadsAfterItsFirstPicture) 
 
     host->ShowWindow(plat::SW_SHOW);
     std::wstring url = Wide(vael::test::NginxUrl("/" + file));
-    EXPECT_TRUE(PumpUntil([&] {
-        return std::find(handler.completed.begin(), handler.completed.end(), url) !=
-               handler.completed.end();
-    }));
+    EXPECT_TRUE(PumpUntil([&] { return handler.Completions(url) > 0; }));
 }
 
 // The number of GTK's top-level windows that show.
@@ -317,6 +324,38 @@ TEST_F(WebOnScreen, SilentPagesScriptsAndWindowExternal) {
     EXPECT_EQ(web->CallScript(L"join", {L"left", L"right"}, result, 64), plat::S_OK);
     EXPECT_STREQ(result, L"left+right");
     EXPECT_TRUE(plat::FAILED(web->CallScript(L"noSuchFunction", {}, result, 64)));
+}
+
+// In silent mode a page that asks before it is left is left, by a link as by the refresh key. A
+// page asks only once the user has done something on it: each case clicks on it first.
+TEST_F(WebOnScreen, SilentModeLeavesAPageThatAsksBeforeItIsLeft) {
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
+    std::string next = ServePage("left", "<html><body>left</body></html>");
+    std::string asking = ServePage(
+        "asking",
+        "<html><body style='margin:0'><a href='" + next +
+            "' style='display:block;height:100px'>leave</a><div style='height:200px'>stay</div>"
+            "<script>window.addEventListener('beforeunload', function (event) {"
+            "event.preventDefault(); event.returnValue = 'stay'; return 'stay'; });"
+            "</script></body></html>");
+    struct Case {
+        const char* name;
+        const char* input;
+        std::string leadsTo;
+    } cases[] = {
+        {"a link", "xdotool mousemove 250 150 click 1", next},
+        {"the refresh key", "xdotool mousemove 250 300 click 1 sleep 0.3 key F5", asking},
+    };
+    DUIIE* web = OpenWebWindow();
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(web->SetSilent(true), plat::S_OK);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(web, asking)) << c.name;
+        std::wstring url = Wide(vael::test::NginxUrl("/" + c.leadsTo));
+        std::size_t before = handler.Completions(url);
+        ASSERT_EQ(std::system(c.input), 0);
+        EXPECT_TRUE(PumpUntil([&] { return handler.Completions(url) > before; }, 5s)) << c.name;
+    }
 }
 
 // The refresh key reaches the window under a window manager too, which gives the keyboard to
@@ -425,6 +464,58 @@ TEST_F(WebOnScreen, NewsPopupSitsOverTheSplashAreaAndFollowsTheMainWindow) {
     Settle(200ms);
     EXPECT_FALSE(plat::IsWindow(popup));
     EXPECT_EQ(ShownTopLevels(), 0);
+}
+
+// An address on loopback at which nothing listens.
+std::wstring UnreachableUrl() {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return L"http://127.0.0.1:" + std::to_wstring(ntohs(address.sin_port)) + L"/news.html";
+}
+
+// Offline, the splash area shows what the main window shows there without the news popup: the
+// skin, and nothing of a page or of an error page. The popup stays, showing nothing.
+TEST_F(WebOnScreen, ANewsPageThatCannotLoadLeavesTheSplashAreaToTheSkin) {
+    ASSERT_TRUE(display.Start({"xcompmgr"})) << "xcompmgr did not start";
+    host = DMSmartPtrT<DMHWnd>::Adopt(new DMHWnd);
+    ASSERT_NE(host->DM_CreateWindow(L"main", 100, 100), nullptr);
+    host->ShowWindow(plat::SW_SHOW);
+    auto* realWnd = dynamic_cast<IERealWnd*>(host->FindChildByName(L"ieobj"));
+    ASSERT_NE(realWnd, nullptr);
+    ASSERT_NE(realWnd->GetIEWnd(), nullptr);
+    HWND popup = realWnd->GetIEWnd()->m_hWnd;
+    auto* web = dynamic_cast<DUIIE*>(realWnd->GetIEWnd()->FindChildByName(L"IeWnd"));
+    ASSERT_NE(web, nullptr);
+    web->SetEvtHandler(&handler);
+    plat::ShowWindow(popup, plat::SW_HIDE);
+    Settle(500ms);
+    GdkPixbuf* skin = Screenshot("news_offline_skin.png");
+    ASSERT_NE(skin, nullptr);
+
+    plat::ShowWindow(popup, plat::SW_SHOWNA);
+    std::wstring url = UnreachableUrl();
+    web->OpenUrl(url.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return !handler.failed.empty(); }));
+    Settle(500ms);
+    GdkPixbuf* screen = Screenshot("news_offline.png");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(plat::IsWindowVisible(popup));
+    RECT area{100 + kSplash.left, 100 + kSplash.top, 100 + kSplash.right, 100 + kSplash.bottom};
+    int differing = 0;
+    for (int y = area.top + 2; y < area.bottom - 2; y += 7) {
+        for (int x = area.left + 2; x < area.right - 2; x += 7) {
+            differing += ScreenPixel(screen, x, y) != ScreenPixel(skin, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the splash area that are not the skin's";
+    g_object_unref(screen);
+    g_object_unref(skin);
 }
 
 // The processes whose parent is `parent`, and theirs.
@@ -545,27 +636,48 @@ std::vector<pid_t> DescendantsNamed(pid_t parent, const std::string& name) {
     return named;
 }
 
-// A page host that ends (it crashed, or was killed) takes only the page with it: the window
-// stays, and calls on the page fail at once instead of waiting for an answer.
+// A page host that ends (it crashed, or was killed) takes only the page with it, and only for a
+// moment: the window stays; until a new host runs, calls on the page fail at once and the
+// handler hears of the page as one that could not load; the new host shows the page again, and
+// the refresh key reloads it there.
 TEST_F(WebOnScreen, APageHostThatEndsTakesOnlyThePage) {
+    ASSERT_TRUE(display.StartWindowManager()) << "openbox did not start";
     std::string file = ServePage("host-ends",
                                  "<html><head><script>function join(a, b) { return a + b; }"
-                                 "</script></head></html>");
+                                 "</script></head><body>news</body></html>");
+    std::wstring url = Wide(vael::test::NginxUrl("/" + file));
+    std::size_t earlier = vael::test::NginxRequestsFor(file).size();
+    auto served = [&] { return vael::test::NginxRequestsFor(file).size() - earlier; };
     DUIIE* web = OpenPage(file);
     ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return served() == 1; }));
     wchar_t result[16] = {};
     ASSERT_EQ(web->CallScript(L"join", {L"a", L"b"}, result, 16), plat::S_OK);
 
     std::vector<pid_t> hosts = DescendantsNamed(getpid(), "vael-web-host");
     ASSERT_EQ(hosts.size(), 1u);
     kill(hosts[0], SIGKILL);
-    Settle(300ms);
+    ASSERT_TRUE(PumpUntil([&] { return !handler.failed.empty(); }));
+    EXPECT_EQ(handler.failed.back(), url);
     auto asked = std::chrono::steady_clock::now();
     EXPECT_TRUE(plat::FAILED(web->CallScript(L"join", {L"a", L"b"}, result, 16)));
+    EXPECT_TRUE(plat::FAILED(web->Refresh()));
+    wchar_t address[256] = {};
+    EXPECT_TRUE(plat::FAILED(web->GetUrl(address, 256)));
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
     EXPECT_TRUE(host->IsWindow());
-    host->DestroyWindow();
-    EXPECT_FALSE(host->IsWindow());
+
+    EXPECT_TRUE(PumpUntil([&] { return handler.Completions(url) == 2; }, 2s))
+        << "the page again within 2 s";
+    std::vector<pid_t> restarted = DescendantsNamed(getpid(), "vael-web-host");
+    ASSERT_EQ(restarted.size(), 1u);
+    EXPECT_NE(restarted[0], hosts[0]);
+    EXPECT_EQ(web->CallScript(L"join", {L"c", L"d"}, result, 16), plat::S_OK);
+    EXPECT_STREQ(result, L"cd");
+    ASSERT_TRUE(PumpUntil([&] { return served() == 2; }));
+    ASSERT_EQ(std::system("xdotool mousemove 250 250 click 1 key F5"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return served() == 3; }, 2s))
+        << "the refresh key reloads within 2 s";
 }
 
 }  // namespace

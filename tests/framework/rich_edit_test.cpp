@@ -37,6 +37,8 @@ constexpr const char* kLayout = R"xml(<dm initsize="560,340" clrbg="pbgra(20,20,
     <Edit name="limited" pos="10,140,@150,@24" maxbuf="5"/>
     <Edit name="prefilled" pos="10,300,@150,@24" maxbuf="5" text="0123456789"/>
     <Edit name="long" pos="400,10,@150,@100" bmultilines="1" bvscroll="1" bautovscroll="1"/>
+    <Edit name="notes" pos="400,120,@150,@44" bmultilines="1" bwordwrap="1" bvscroll="1"
+          bautovscroll="1"/>
     <Edit name="returns" pos="200,10,@150,@100" bmultilines="1" bwantreturn="1"/>
     <Edit name="noreturns" pos="200,120,@150,@100" bmultilines="1"/>
     <Edit name="single" pos="10,170,@150,@24" bwantreturn="1"/>
@@ -272,6 +274,51 @@ TEST_F(RichEdit, ALongTextScrollsToItsEnd) {
     EXPECT_EQ(edit->GetScrollPos(true), engine) << "the bar shows where the view is";
 }
 
+// The bar that appears as the text grows does not take the focus from the field: typing and
+// composing go on, and no focus notification reaches the application.
+TEST_F(RichEdit, AScrollBarAppearingKeepsTheTypingGoing) {
+    DUIRichEdit* notes = Edit(L"notes");
+    struct FocusNotifications {
+        DMCode On(DMEventArgs* event) {
+            DWORD code = static_cast<DMEventRENotifyArgs*>(event)->m_iNotify;
+            count += code == plat::EN_SETFOCUS || code == plat::EN_KILLFOCUS;
+            return DM_ECODE_OK;
+        }
+        int count = 0;
+    } notified;
+    notes->GetEventMgr().SubscribeEvent(DMEventRENotifyArgs::EventID,
+                                        Subscriber(&FocusNotifications::On, &notified));
+    ClickInto(notes);
+    notified.count = 0;
+    auto barShown = [&] { return (notes->m_wBarVisible & DMSB_VERT) != 0; };
+    std::wstring typed;
+    while (notes->SendMessage(plat::EM_GETLINECOUNT) < 2) {
+        Type(L"word ");
+        typed += L"word ";
+    }
+    ASSERT_FALSE(barShown());
+
+    // A composition long enough to need a third line brings the bar while it is shown.
+    std::wstring composed = L"xia zai you xi kuai su";
+    plat::headless::Compose(composed, static_cast<LONG>(composed.size()));
+    Pump();
+    EXPECT_TRUE(barShown());
+    EXPECT_GT(notes->SendMessage(plat::EM_GETFIRSTVISIBLELINE), 0)
+        << "the view still follows the composition to its end";
+    EXPECT_TRUE(notes->GetCaret()->IsVisible(true));
+    plat::headless::CommitComposition(L"下载");
+    Pump();
+    Type(L"more");
+    EXPECT_EQ(notes->GetWindowText(), typed + L"下载more");
+    EXPECT_EQ(notified.count, 0);
+
+    plat::headless::PressKey(plat::VK_CONTROL);
+    Tap('Z');
+    plat::headless::ReleaseKey(plat::VK_CONTROL);
+    Pump();
+    EXPECT_EQ(notes->GetWindowText(), L"") << "one undo takes back the whole run of typing";
+}
+
 TEST_F(RichEdit, TheFocusingClickOfAnAutoSelectEditSelectsEverything) {
     DUIRichEdit* autosel = Edit(L"autosel");
     ClickInto(autosel, 40);
@@ -314,6 +361,30 @@ TEST_F(RichEdit, TheSurfaceShowsWhileEmptyAndUnfocusedAndTheCaretWhileFocused) {
     host->OnSetFocusWnd(0);
     Pump();
     EXPECT_FALSE(caret->IsVisible(true)) << "no caret without the focus";
+}
+
+// A repaint of many small pieces of a field draws its text only there: the rest of the
+// field keeps its pixels, instead of getting the text once more over the text it shows.
+TEST_F(RichEdit, ARepaintOfManyPiecesDrawsTheTextOnlyInThem) {
+    DUIRichEdit* edit = Edit(L"rich");
+    edit->SetAttribute(L"clrtext", L"pbgra(ff,ff,ff,ff)", false);
+    Pump();
+    RECT rect = edit->m_rcWindow;
+    auto once = plat::headless::PresentedPicture(host->m_hWnd);
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        for (LONG x = rect.left; x < rect.right; x += 12) {
+            edit->InvalidateRect({x, rect.top, x + 2, rect.bottom});
+        }
+        Pump();
+    }
+    auto after = plat::headless::PresentedPicture(host->m_hWnd);
+    int changed = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            changed += after->At(x, y) != once->At(x, y);
+        }
+    }
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(RichEdit, OnlyAnOpaqueHostMakesTheTextAreaOpaque) {

@@ -26,19 +26,44 @@ constexpr LONG kWindowX = 300;
 constexpr LONG kWindowY = 200;
 
 // A 100 × 100 list at 10,10 and a 100 × 40 one below it, in a window away from the screen's
-// corner.
-constexpr const char* kLayout = R"xml(<dm initsize="200,200">
+// corner, on a dark background that shows wherever a bar was not drawn.
+constexpr const char* kLayout = R"xml(<dm initsize="200,200" clrbg="pbgra(20,20,20,ff)">
   <root>
     <ScrollBase name="list" pos="10,10,@100,@100" sbwidth="16"/>
     <ScrollBase name="short" pos="10,120,@100,@40" sbwidth="16"/>
   </root>
 </dm>)xml";
 
-// A scroll-bar picture: nine 16-pixel cells wide, one row per state.
-std::string ScrollBarPicture() {
-    std::vector<vael::test::Rgba> pixels(144 * 64, vael::test::Rgba{0x80, 0x80, 0x80, 0xFF});
-    return vael::test::WritePng(144, 64, pixels);
+// A scroll-bar picture of nine 16-pixel cells by four states, each cell of its own colour, so
+// that a picture shows which part was drawn in which state.
+constexpr int kCell = 16;
+vael::test::Rgba CellColour(int column, int state) {
+    return {static_cast<std::uint8_t>(0x20 + 0x18 * column),
+            static_cast<std::uint8_t>(0x30 + 0x40 * state), 0x80, 0xFF};
 }
+// The cell as the presented picture holds it: opaque BGRA in one value.
+std::uint32_t Cell(int column, int state) {
+    vael::test::Rgba colour = CellColour(column, state);
+    return 0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b;
+}
+std::string ScrollBarPicture() {
+    std::vector<vael::test::Rgba> pixels;
+    for (int y = 0; y < 4 * kCell; ++y) {
+        for (int x = 0; x < 9 * kCell; ++x) {
+            pixels.push_back(CellColour(x / kCell, y / kCell));
+        }
+    }
+    return vael::test::WritePng(9 * kCell, 4 * kCell, pixels);
+}
+
+// The skin's columns: the vertical bar's arrows, thumb and rail; the horizontal bar's four
+// columns further on; the corner last.
+constexpr int kUpColumn = 0;
+constexpr int kDownColumn = 1;
+constexpr int kThumbColumn = 2;
+constexpr int kRailColumn = 3;
+constexpr int kHorizontal = 4;
+constexpr int kCornerColumn = 8;
 
 class ScrollBase : public ::testing::Test {
 protected:
@@ -228,15 +253,83 @@ TEST_F(ScrollBase, TheWheelStepsWholeNotchesOverTheWidgetUnderThePointer) {
     EXPECT_EQ(list->GetScrollPos(true), 40);
 }
 
-TEST_F(ScrollBase, TheBarsArePaintedThroughTheSkin) {
-    DUIScrollBase* list = List(L"list", {80, 1000});
-    host->OnUpdateWindow();
+// Each part shows its own cell, in the state the mouse puts it in.
+TEST_F(ScrollBase, EachPartIsPaintedFromItsCellInItsState) {
+    DUIScrollBase* list = List(L"list", {90, 1000});
+    MoveTo({150, 150});
+    auto shown = [&](const RECT& part) {
+        auto picture = plat::headless::PresentedPicture(host->m_hWnd);
+        POINT centre = Centre(part);
+        return picture->At(centre.x, centre.y);
+    };
+    auto part = [&](bool vertical, int code) { return list->GetSbPartRect(vertical, code, true); };
+    RECT base = list->m_rcWindow;
+    RECT corner{base.right - 16, base.bottom - 16, base.right, base.bottom};
+    struct Case {
+        RECT rect;
+        int column;
+    };
+    const Case normal[] = {
+        {part(true, SB_LINEUP_PART), kUpColumn},
+        {part(true, SB_LINEDOWN_PART), kDownColumn},
+        {part(true, SB_THUMB_PART), kThumbColumn},
+        {part(true, SB_PAGEDOWN_PART), kRailColumn},
+        {part(false, SB_LINEUP_PART), kHorizontal + kUpColumn},
+        {part(false, SB_LINEDOWN_PART), kHorizontal + kDownColumn},
+        {part(false, SB_THUMB_PART), kHorizontal + kThumbColumn},
+        {part(false, SB_PAGEDOWN_PART), kHorizontal + kRailColumn},
+        {corner, kCornerColumn},
+    };
+    for (const Case& c : normal) {
+        EXPECT_EQ(shown(c.rect), Cell(c.column, 0)) << "column " << c.column;
+    }
+    EXPECT_NE(shown(list->m_rcClient), Cell(kRailColumn, 0)) << "the client area";
+
+    RECT thumb = part(true, SB_THUMB_PART);
+    MoveTo(Centre(thumb));
+    EXPECT_EQ(shown(thumb), Cell(kThumbColumn, 1)) << "hover";
+    EXPECT_EQ(shown(part(true, SB_LINEUP_PART)), Cell(kUpColumn, 0));
+    RECT down = part(true, SB_LINEDOWN_PART);
+    MoveTo(Centre(down));
+    plat::headless::PressButton();
     Pump();
-    auto picture = plat::headless::PresentedPicture(host->m_hWnd);
-    ASSERT_TRUE(picture);
-    RECT bar = list->GetSbRect(true);
-    EXPECT_EQ(picture->At(bar.left + 8, bar.top + 50), 0xFF808080u);
-    EXPECT_NE(picture->At(bar.left - 8, bar.top + 50), 0xFF808080u) << "the client area";
+    EXPECT_EQ(shown(down), Cell(kDownColumn, 2)) << "pressed";
+    plat::headless::ReleaseButton();
+    Pump();
+    EXPECT_EQ(shown(down), Cell(kDownColumn, 1)) << "released, still hovered";
+
+    list->SetAttribute(L"sbenable", std::to_wstring(DMSB_HORZ), false);
+    Pump();
+    EXPECT_EQ(shown(down), Cell(kDownColumn, 3)) << "a disabled bar";
+    EXPECT_EQ(shown(part(false, SB_LINEDOWN_PART)), Cell(kHorizontal + kDownColumn, 0));
+}
+
+// Drawing at once what the mouse changed leaves the rest of the bar as it is.
+TEST_F(ScrollBase, HoldingTheThumbOrAnArrowRedrawsOnlyWhatChanged) {
+    DUIScrollBase* list = List(L"list", {80, 1000});
+    auto shown = [&](int code) {
+        auto picture = plat::headless::PresentedPicture(host->m_hWnd);
+        POINT centre = Centre(list->GetSbPartRect(true, code, true));
+        return picture->At(centre.x, centre.y);
+    };
+    POINT thumb = Centre(list->GetSbPartRect(true, SB_THUMB_PART, true));
+    MoveTo(thumb);
+    plat::headless::PressButton();
+    Pump();
+    EXPECT_EQ(shown(SB_THUMB_PART), Cell(kThumbColumn, 2));
+    EXPECT_EQ(shown(SB_LINEUP_PART), Cell(kUpColumn, 0)) << "the arrows stay while it is held";
+    EXPECT_EQ(shown(SB_LINEDOWN_PART), Cell(kDownColumn, 0));
+    plat::headless::ReleaseButton();
+    Pump();
+
+    // The press as the host delivers it, and the picture before the next repaint.
+    POINT down = Centre(list->GetSbPartRect(true, SB_LINEDOWN_PART, true));
+    list->SendMessage(plat::WM_NCLBUTTONDOWN, 0, plat::PointToLParam(down));
+    EXPECT_EQ(shown(SB_LINEDOWN_PART), Cell(kDownColumn, 1));
+    EXPECT_EQ(shown(SB_LINEUP_PART), Cell(kUpColumn, 0));
+    EXPECT_EQ(shown(SB_THUMB_PART), Cell(kThumbColumn, 0));
+    EXPECT_EQ(shown(SB_PAGEDOWN_PART), Cell(kRailColumn, 0));
+    list->SendMessage(plat::WM_NCLBUTTONUP, 0, plat::PointToLParam(down));
 }
 
 }  // namespace

@@ -407,6 +407,53 @@ TEST_F(WebWidget, WithoutABrowserTheOperationsFail) {
         << "the address asked for last opens once the browser is there";
 }
 
+// While the page's process does not run every call that needs it fails, and a page asked for
+// is heard of as one that could not load; the modes set meanwhile reach the next process.
+TEST_F(WebWidget, WhileThePagesProcessDoesNotRunCallsFail) {
+    DUIIE* web = Open(L"web");
+    ASSERT_NE(web, nullptr);
+    RecordingHandler handler;
+    web->SetEvtHandler(&handler);
+    View()->running = false;
+
+    EXPECT_EQ(web->OpenUrl(L"http://news.test/other.html"), plat::RPC_E_DISCONNECTED);
+    EXPECT_EQ(handler.calls,
+              (std::vector<std::wstring>{L"NavigateError http://news.test/other.html",
+                                         L"DownloadComplete"}));
+    EXPECT_EQ(web->Refresh(), plat::RPC_E_DISCONNECTED);
+    wchar_t url[64] = {};
+    EXPECT_EQ(web->GetUrl(url, 64), plat::RPC_E_DISCONNECTED);
+    EXPECT_EQ(web->ExecScript(L"1"), plat::RPC_E_DISCONNECTED);
+    EXPECT_EQ(web->SetSilent(true), plat::RPC_E_DISCONNECTED);
+    EXPECT_TRUE(View()->silent) << "kept for the next process";
+    EXPECT_EQ(View()->navigations.size(), 1u);
+    EXPECT_TRUE(View()->reloads.empty());
+    EXPECT_TRUE(View()->scripts.empty());
+
+    View()->running = true;
+    EXPECT_EQ(web->Refresh(), plat::S_OK);
+    EXPECT_EQ(web->GetUrl(url, 64), plat::S_OK);
+}
+
+// A page that cannot be reached leaves the control empty until a page loads; a server's error
+// page shows.
+TEST_F(WebWidget, APageThatCannotLoadShowsNothing) {
+    DUIIE* web = Open(L"web");
+    ASSERT_NE(web, nullptr);
+    plat::WebViewClient* client = View()->client;
+    client->OnLoadFailed(L"http://news.test/index.html", -1);
+    EXPECT_FALSE(View()->visible);
+    host->ShowWindow(plat::SW_HIDE);
+    host->ShowWindow(plat::SW_SHOW);
+    Pump();
+    EXPECT_FALSE(View()->visible) << "showing the window again does not show the failed page";
+
+    client->OnLoadCommitted(L"http://news.test/index.html");
+    EXPECT_TRUE(View()->visible);
+    client->OnLoadFailed(L"http://news.test/missing.html", 404);
+    EXPECT_TRUE(View()->visible);
+}
+
 TEST_F(WebWidget, DestroyingTheHostEndsThePage) {
     Open(L"web");
     ASSERT_NE(View(), nullptr);

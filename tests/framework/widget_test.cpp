@@ -2,7 +2,10 @@
 // its passes, visibility, hit-testing and the click.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "Core/DUITimer.h"
@@ -17,6 +20,7 @@
 #include "IDMDraw.h"
 #include "Modules/Render/DMRenderImpl.h"
 #include "StandInContainer.h"
+#include "TempDir.h"
 #include "plat/headless.h"
 #include "plat/message_queue.h"
 #include "plat/messages.h"
@@ -306,6 +310,42 @@ TEST_F(Widgets, InclusionsComeFromTheCustomLayoutLoader) {
     EXPECT_EQ(root->FindChildByName(L"refused"), nullptr) << "the root must be named sub";
     EXPECT_EQ(SubLayouts::asked,
               (std::vector<DMStringT>{L"layout:part", L"custom:other", L"a:b:missing"}));
+}
+
+// Layouts that include themselves, directly or through another layout and its widgets.
+struct CyclicLayouts {
+    static DMCode Load(const wchar_t*, const wchar_t* name, DMXmlDocument& document) {
+        const std::map<DMStringT, std::string> layouts = {
+            {L"self", "<sub><window name=\"self\"/><sub src=\"self\"/></sub>"},
+            {L"a", "<sub><window name=\"a\"><sub src=\"b\"/></window></sub>"},
+            {L"b", "<sub><window name=\"b\"><sub src=\"layout:A\"/></window></sub>"},
+            {L"leaf", "<sub><window name=\"leaf\"/></sub>"},
+        };
+        const std::string& xml = layouts.at(name);
+        return document.LoadFromBuffer(xml.data(), xml.size()) ? DM_ECODE_OK : DM_ECODE_FAIL;
+    }
+};
+
+TEST_F(Widgets, AnInclusionCycleIsRefusedWithALogLine) {
+    vael::test::TempDir folder;
+    setenv("DM_LOG_FILE", (folder / "debugger.txt").c_str(), 1);
+    app.SetCustomLayoutLoader(&CyclicLayouts::Load);
+    Build("<dm><sub src=\"self\"/><sub src=\"a\"/><sub src=\"leaf\"/><sub src=\"leaf\"/></dm>");
+    app.SetCustomLayoutLoader(nullptr);
+    unsetenv("DM_LOG_FILE");
+    std::vector<DMStringT> built;
+    for (DUIWindow* child = root->GetWindow(GDW_FIRSTCHILD); child;
+         child = child->GetWindow(GDW_NEXTSIBLING)) {
+        built.push_back(child->GetName());
+    }
+    EXPECT_EQ(built, (std::vector<DMStringT>{L"self", L"a", L"leaf", L"leaf"}))
+        << "a layout included twice side by side is no cycle";
+    DUIWindow* b = root->FindChildByName(L"b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetWindow(GDW_FIRSTCHILD), nullptr);
+    std::string log = vael::test::ReadFile(folder / "debugger.txt");
+    EXPECT_NE(log.find("layout:self includes itself"), std::string::npos) << log;
+    EXPECT_NE(log.find("layout:A includes itself"), std::string::npos) << log;
 }
 
 // Counts the paints it gets.

@@ -15,9 +15,12 @@
 #include "plat/files.h"
 #include "plat/folder_picker.h"
 #include "plat/headless.h"
+#include "plat/message_queue.h"
 #include "plat/named_mutex.h"
 #include "plat/shell.h"
 #include "plat/temp_files.h"
+#include "plat/text.h"
+#include "plat/window.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +175,40 @@ TEST(FolderPicker, AnswersTheChosenFolderAsAWindowsPath) {
     EXPECT_TRUE(plat::SHGetPathFromIDListW(chosen, path));
     EXPECT_EQ(std::wstring(path), L"C:\\Games");
     plat::CoTaskMemFree(chosen);
+    plat::SetFolderPickerPresenter(nullptr);
+}
+
+// The picker's callback selects the folder the picker opens at through the picker's window; a
+// folder that does not exist is not selected.
+TEST(FolderPicker, OpensAtTheFolderItsCallbackSelects) {
+    std::optional<fs::path> start;
+    plat::SetFolderPickerPresenter([&](const plat::FolderPickerRequest& request) {
+        start = request.start;
+        return std::nullopt;
+    });
+    auto select = [](plat::HWND picker, plat::UINT message, plat::LPARAM, plat::LPARAM data) {
+        if (message == plat::BFFM_INITIALIZED) {
+            plat::SendMessageW(picker, plat::BFFM_SETSELECTIONW, plat::TRUE, data);
+        }
+        return 0;
+    };
+    fs::create_directories(plat::PrefixFolder() / "drive_c" / "Games");
+    const struct {
+        const wchar_t* selected;
+        std::optional<fs::path> start;
+    } cases[] = {{L"C:\\Games", plat::PrefixFolder() / "dosdevices" / "c:" / "Games"},
+                 {L"C:\\Missing", std::nullopt}};
+    for (const auto& c : cases) {
+        plat::BROWSEINFOW info{nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               plat::BIF_NEWDIALOGSTYLE,
+                               select,
+                               reinterpret_cast<plat::LPARAM>(c.selected)};
+        EXPECT_EQ(plat::SHBrowseForFolderW(&info), nullptr);
+        EXPECT_EQ(start, c.start) << plat::WideToUtf8(c.selected);
+    }
     plat::SetFolderPickerPresenter(nullptr);
 }
 

@@ -1,6 +1,6 @@
 // The socket between the gtk driver and its page host: calls answered while both ends call at
 // once, messages kept in order, a main-loop round that never waits for a message, an end that
-// goes, and arguments of the wrong shape.
+// goes, a length that no message has, and arguments of the wrong shape.
 #include "drivers/gtk/web_channel.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,23 @@ TEST(WebChannel, ACallToAnEndThatHasGoneAnswersNothing) {
     EXPECT_EQ(left.channel.Call("Name"), nullptr);
     EXPECT_TRUE(left.closed);
     left.channel.Post("Step");
+}
+
+// A length no message has is not waited for: the channel closes at once.
+TEST(WebChannel, ALengthBeyondAnyMessageClosesTheChannel) {
+    Ends ends;
+    Peer left(ends.fds[0], L"left");
+    guint32 length = 0xFFFFFFF0;
+    ASSERT_EQ(write(ends.fds[1], &length, sizeof(length)), static_cast<ssize_t>(sizeof(length)));
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        close(ends.fds[1]);
+    });
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(left.channel.Call("Name"), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+    EXPECT_TRUE(left.closed);
+    closer.join();
 }
 
 TEST(WebChannel, ArgumentsOfAnotherShapeReadAsEmpty) {

@@ -50,6 +50,10 @@ bool ReadDirective(const std::vector<std::string>& segments, std::size_t* index,
         plan->noLength = true;
         return true;
     }
+    if (name == "halfheader") {
+        plan->halfHeader = true;
+        return true;
+    }
     if (*index + 2 >= segments.size()) {
         return false;
     }
@@ -73,6 +77,8 @@ bool ReadDirective(const std::vector<std::string>& segments, std::size_t* index,
         plan->announcedLength = number;
     } else if (name == "pace") {
         plan->bytesPerSecond = number;
+    } else if (name == "chunked" && number > 0) {
+        plan->chunkBytes = number;
     } else {
         return false;
     }

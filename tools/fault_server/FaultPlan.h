@@ -4,6 +4,11 @@
 //   full             ignores the Range header and answers 200 with the whole file
 //   drop/<offset>    closes the connection once the body reached byte <offset> of the file
 //   stall/<offset>   stops sending at byte <offset> and holds the connection open
+//                    (a cut at an offset where an answer's span starts does not apply to it, so
+//                    a resumed request gets the rest; a cut at 0 applies to every answer: the
+//                    header comes, the body never does)
+//   chunked/<bytes>  sends the body in chunks of <bytes>; a drop or a stall may cut one short
+//   halfheader       sends part of the header and holds the connection open
 //   length/<bytes>   announces <bytes> as the Content-Length whatever the body holds
 //   nolength         announces no length: the body ends when the connection closes
 //   pace/<rate>      sends at most <rate> bytes per second
@@ -26,6 +31,8 @@ struct FaultPlan {
     std::optional<std::uint64_t> stallAt;
     std::optional<std::uint64_t> announcedLength;
     bool noLength = false;
+    std::uint64_t chunkBytes = 0;  // 0: the body is not chunked
+    bool halfHeader = false;
     std::uint64_t bytesPerSecond = 0;
     int redirects = 0;
     bool loop = false;

@@ -4,6 +4,7 @@
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerRequestImpl.h>
 #include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/SocketStream.h>
 #include <Poco/Net/StreamSocket.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/Timespan.h>
@@ -70,9 +71,13 @@ void Redirect(HTTPServerResponse& response, const std::string& location) {
     Answer(response, HTTPResponse::HTTP_FOUND, "moved\n");
 }
 
+Poco::Net::StreamSocket& SocketOf(HTTPServerRequest& request) {
+    return static_cast<Poco::Net::HTTPServerRequestImpl&>(request).socket();
+}
+
 // Waits until the client closes the connection or the longest stall has passed.
 void HoldConnection(HTTPServerRequest& request) {
-    auto& socket = static_cast<Poco::Net::HTTPServerRequestImpl&>(request).socket();
+    Poco::Net::StreamSocket& socket = SocketOf(request);
     Clock::time_point until = Clock::now() + kLongestStall;
     while (Clock::now() < until) {
         if (socket.poll(Poco::Timespan(0, 100000),
@@ -113,11 +118,59 @@ void SendBody(std::ifstream& file, const ByteSpan& span, std::uint64_t stop, con
 std::uint64_t StopOffset(const FaultPlan& plan, const ByteSpan& span) {
     std::uint64_t stop = span.end;
     for (const auto& cut : {plan.dropAt, plan.stallAt}) {
-        if (cut && *cut > span.first && *cut < stop) {
+        if (cut && (*cut > span.first || *cut == 0) && *cut < stop) {
             stop = *cut;
         }
     }
     return stop;
+}
+
+// Writes `count` bytes of `file` from where it stands.
+void CopyBytes(std::ifstream& file, std::uint64_t count, std::ostream& out) {
+    std::vector<char> buffer(kChunk);
+    while (count > 0 && out) {
+        auto piece = static_cast<std::streamsize>(std::min<std::uint64_t>(kChunk, count));
+        file.read(buffer.data(), piece);
+        out.write(buffer.data(), file.gcount());
+        if (file.gcount() < piece) {
+            return;
+        }
+        count -= static_cast<std::uint64_t>(piece);
+    }
+}
+
+// The answer written by hand with a chunked body, so that a drop or a stall can cut a chunk
+// short (its size line announces the whole chunk) or fall between two chunks; the last chunk
+// comes only when nothing is cut.
+void SendChunked(HTTPServerRequest& request, HTTPServerResponse& response, std::ifstream& file,
+                 const ByteSpan& span, std::uint64_t stop, const FaultPlan& plan) {
+    response.setChunkedTransferEncoding(true);
+    response.setKeepAlive(false);
+    Poco::Net::SocketStream raw(SocketOf(request));
+    response.write(raw);
+    file.seekg(static_cast<std::streamoff>(span.first));
+    for (std::uint64_t at = span.first; at < stop && raw;) {
+        std::uint64_t chunk = std::min(plan.chunkBytes, span.end - at);
+        std::uint64_t sent = std::min(chunk, stop - at);
+        raw << std::hex << chunk << "\r\n";
+        CopyBytes(file, sent, raw);
+        at += sent;
+        if (sent == chunk) {
+            raw << "\r\n";
+        }
+    }
+    if (stop == span.end) {
+        raw << "0\r\n\r\n";
+    }
+    raw.flush();
+}
+
+// The status line and part of a header, then nothing.
+void SendHalfHeader(HTTPServerRequest& request, HTTPServerResponse& response) {
+    response.setKeepAlive(false);
+    Poco::Net::SocketStream raw(SocketOf(request));
+    raw << "HTTP/1.1 200 OK\r\nContent-Le" << std::flush;
+    HoldConnection(request);
 }
 
 void ServeFile(HTTPServerRequest& request, HTTPServerResponse& response, const FaultPlan& plan,
@@ -149,14 +202,17 @@ void ServeFile(HTTPServerRequest& request, HTTPServerResponse& response, const F
     std::uint64_t length = plan.announcedLength.value_or(span.end - span.first);
     std::uint64_t stop = StopOffset(plan, span);
     response.setContentType("application/octet-stream");
-    if (plan.noLength) {
-        response.setKeepAlive(false);
+    if (plan.chunkBytes > 0) {
+        SendChunked(request, response, input, span, stop, plan);
     } else {
-        response.setContentLength64(static_cast<Poco::Int64>(length));
-        response.setKeepAlive(stop == span.end && length == span.end - span.first);
+        if (plan.noLength) {
+            response.setKeepAlive(false);
+        } else {
+            response.setContentLength64(static_cast<Poco::Int64>(length));
+            response.setKeepAlive(stop == span.end && length == span.end - span.first);
+        }
+        SendBody(input, span, stop, plan, response.send());
     }
-    std::ostream& out = response.send();
-    SendBody(input, span, stop, plan, out);
     if (plan.stallAt && stop == *plan.stallAt) {
         HoldConnection(request);
     }
@@ -195,6 +251,8 @@ void FaultRequestHandler::handleRequest(HTTPServerRequest& request, HTTPServerRe
             Redirect(response, path);
         } else if (plan->redirects > 0) {
             Redirect(response, plan->NextHop());
+        } else if (plan->halfHeader) {
+            SendHalfHeader(request, response);
         } else {
             ServeFile(request, response, *plan, root / plan->fileName);
         }

@@ -1,5 +1,6 @@
-// The base of the commands that download a file: they share the limit below which a transfer
-// counts as stalled, so a server that stops sending cannot hold a download forever.
+// The base of the commands that fetch something over HTTP (a file or an answer's body): they
+// share the limit below which a transfer counts as stalled, so a server that stops sending
+// cannot hold a command forever.
 #pragma once
 
 #include "LauncherLib/CommandBase.h"

@@ -2,13 +2,13 @@
 // the status into "code" and, for 200, the whole body into "content".
 #pragma once
 
-#include "LauncherLib/CommandBase.h"
+#include "LauncherLib/DownloadCommand.h"
 
 namespace LauncherLib {
 
-class CHttpGetCommand : public CCommandBase {
+class CHttpGetCommand : public CDownloadCommand {
 public:
-    using CCommandBase::CCommandBase;
+    using CDownloadCommand::CDownloadCommand;
 
     void Execute(ResultMapPtr result) override;
 

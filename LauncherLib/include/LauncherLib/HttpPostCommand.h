@@ -3,15 +3,15 @@
 // body of a 200 into "content", "http code <status>" for any other answer.
 #pragma once
 
-#include "LauncherLib/CommandBase.h"
+#include "LauncherLib/DownloadCommand.h"
 
 namespace LauncherLib {
 
 struct PostParams;
 
-class CHttpPostCommand : public CCommandBase {
+class CHttpPostCommand : public CDownloadCommand {
 public:
-    using CCommandBase::CCommandBase;
+    using CDownloadCommand::CDownloadCommand;
 
     void Execute(ResultMapPtr result) override;
 

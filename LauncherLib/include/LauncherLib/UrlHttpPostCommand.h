@@ -2,15 +2,15 @@
 // redirects. Same parameters and results.
 #pragma once
 
-#include "LauncherLib/CommandBase.h"
+#include "LauncherLib/DownloadCommand.h"
 
 namespace LauncherLib {
 
 struct PostParams;
 
-class CUrlHttpPostCommand : public CCommandBase {
+class CUrlHttpPostCommand : public CDownloadCommand {
 public:
-    using CCommandBase::CCommandBase;
+    using CDownloadCommand::CDownloadCommand;
 
     void Execute(ResultMapPtr result) override;
 

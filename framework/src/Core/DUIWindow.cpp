@@ -1,11 +1,15 @@
 #include "DUIWindow.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "DMApp.h"
 #include "DMRectHelpers.h"
 #include "DMStringHelpers.h"
 #include "DMXml.h"
 #include "DUITimer.h"
 #include "DUIWndPool.h"
+#include "IDMLog.h"
 #include "plat/message_queue.h"
 #include "plat/messages.h"
 #include "plat/timer.h"
@@ -14,6 +18,24 @@ namespace DM {
 namespace {
 
 constexpr WPARAM kCaptionDrag = 0xF012;
+
+// The inclusions ("type:name") whose children this thread is building, outermost first. A
+// layout met again inside itself would be built without end.
+thread_local std::vector<DMStringT> t_openInclusions;
+
+bool IsOpenInclusion(const DMStringT& included) {
+    return std::any_of(t_openInclusions.begin(), t_openInclusions.end(),
+                       [&](const DMStringT& open) { return EqualNoCase(open, included.c_str()); });
+}
+
+// Keeps an inclusion open while its children are built.
+class OpenInclusion {
+public:
+    explicit OpenInclusion(const DMStringT& included) { t_openInclusions.push_back(included); }
+    ~OpenInclusion() { t_openInclusions.pop_back(); }
+    OpenInclusion(const OpenInclusion&) = delete;
+    OpenInclusion& operator=(const OpenInclusion&) = delete;
+};
 
 }  // namespace
 
@@ -103,7 +125,8 @@ DMCode DUIWindow::InitDMData(DMXmlNode& node) {
     return DM_ECODE_OK;
 }
 
-// "sub" includes the children of another document; any other element names a widget class.
+// "sub" includes the children of another document, unless that document is being included
+// already (a cycle); any other element names a widget class.
 DMCode DUIWindow::CreateChildren(DMXmlNode& node) {
     for (DMXmlNode child = node.FirstChild(); child.IsValid(); child = child.NextSibling()) {
         DMStringT tag = child.GetName();
@@ -112,11 +135,17 @@ DMCode DUIWindow::CreateChildren(DMXmlNode& node) {
             std::size_t colon = source.rfind(L':');
             DMStringT type = colon == DMStringT::npos ? L"layout" : source.substr(0, colon);
             DMStringT name = colon == DMStringT::npos ? source : source.substr(colon + 1);
+            DMStringT included = type + L":" + name;
+            if (IsOpenInclusion(included)) {
+                LOG_ERR(L"[mid]%ls includes itself\n", included.c_str());
+                continue;
+            }
             DMXmlDocument document;
             if (DMApp::GetObjPtr()->LoadSubLayout(document, type.c_str(), name.c_str()) ==
                 DM_ECODE_OK) {
                 DMXmlNode root = document.Root(L"sub");
                 if (root.IsValid()) {
+                    OpenInclusion open(included);
                     CreateChildren(root);
                 }
             }

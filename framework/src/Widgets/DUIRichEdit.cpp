@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "DMApp.h"
 #include "DMAttrTable.h"
@@ -68,6 +70,21 @@ LONG ToHimetric(LONG pixels) {
 
 bool CtrlHeld() {
     return plat::GetKeyState(plat::VK_CONTROL) < 0;
+}
+
+// The canvas's clip as rectangles, for an engine that draws past the canvas's own operations;
+// none when the canvas cannot tell.
+std::optional<std::vector<RECT>> ClipRects(IDMCanvas* canvas) {
+    IDMRegion* made = nullptr;
+    if (canvas->GetClipRegion(&made) != DM_ECODE_OK || !made) {
+        return std::nullopt;
+    }
+    auto region = DMSmartPtrT<IDMRegion>::Adopt(made);
+    int count = 0;
+    region->GetRectCount(count);
+    std::vector<RECT> rects(static_cast<std::size_t>(count));
+    region->GetRects(rects.data(), count);
+    return rects;
 }
 
 }  // namespace
@@ -588,16 +605,20 @@ void DUIRichEdit::UpdateDragDrop() {
     }
 }
 
-void DUIRichEdit::ActivateEngine() {
+void DUIRichEdit::ActivateEngine(bool focusComes) {
     m_pTxtHost->SetActive(true);
     GetTextServices()->OnTxUIActivate();
-    ToEngine(plat::WM_SETFOCUS, 0, 0);
+    if (focusComes) {
+        ToEngine(plat::WM_SETFOCUS, 0, 0);
+    }
 }
 
-void DUIRichEdit::DeactivateEngine() {
+void DUIRichEdit::DeactivateEngine(bool focusGoes) {
     m_pTxtHost->SetActive(false);
     GetTextServices()->OnTxUIDeactivate();
-    ToEngine(plat::WM_KILLFOCUS, 0, 0);
+    if (focusGoes) {
+        ToEngine(plat::WM_KILLFOCUS, 0, 0);
+    }
     m_pTxtHost->TxShowCaret(0);
 }
 
@@ -609,7 +630,7 @@ LRESULT DUIRichEdit::OnSetFocus(WPARAM wParam, LPARAM lParam) {
     if (!GetTextServices()) {
         return 0;
     }
-    ActivateEngine();
+    ActivateEngine(true);
     if (m_bAutoSel) {
         ToEngine(plat::EM_SETSEL, 0, 0xFFFF);
     }
@@ -624,7 +645,7 @@ LRESULT DUIRichEdit::OnSetFocus(WPARAM wParam, LPARAM lParam) {
 LRESULT DUIRichEdit::OnKillFocus(WPARAM wParam, LPARAM lParam) {
     DUIWindow::OnKillFocus(wParam, lParam);
     if (GetTextServices()) {
-        DeactivateEngine();
+        DeactivateEngine(true);
     }
     AttachInputMethod();
     return 0;
@@ -685,7 +706,7 @@ LRESULT DUIRichEdit::OnPaint(WPARAM canvasParam, LPARAM) {
     auto* picture = static_cast<IDMBitmap*>(bitmap);
     POINT origin{};
     canvas->GetViewportOrg(origin);
-    plat::TextCanvas target{picture ? picture->GetBitmap() : nullptr, origin};
+    plat::TextCanvas target{picture ? picture->GetBitmap() : nullptr, origin, ClipRects(canvas)};
     services->TxDraw(plat::DVASPECT_CONTENT, 0, nullptr, nullptr, plat::CanvasContext(&target),
                      nullptr, &client, nullptr, &update, nullptr, 0, plat::TXTVIEW_ACTIVE);
     if (GetContainer() && !GetContainer()->OnIsTranslucent()) {
@@ -719,14 +740,16 @@ LRESULT DUIRichEdit::OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
     if (!GetTextServices()) {
         return 0;
     }
+    // The focus stays where it is: the engine goes on with what it was doing, only its caret
+    // is taken away while the client area changes.
     bool focused = IsFocused();
     if (focused) {
-        DeactivateEngine();
+        DeactivateEngine(false);
     }
     PropertyChanged(plat::TXTBIT_EXTENTCHANGE | plat::TXTBIT_CLIENTRECTCHANGE,
                     plat::TXTBIT_EXTENTCHANGE | plat::TXTBIT_CLIENTRECTCHANGE);
     if (focused) {
-        ActivateEngine();
+        ActivateEngine(false);
         m_pTxtHost->TxSetFocus();
     }
     return 0;

@@ -329,8 +329,14 @@ void DUIScrollBase::DrawPartsNow(bool vertical, std::initializer_list<int> parts
     if (!m_pSbSkin || !IsBarShown(vertical)) {
         return;
     }
-    RECT bar = GetSbRect(vertical);
-    IDMCanvas* canvas = GetCanvas(&bar, DMCANVAS_DRAWAROUND);
+    RECT area{0, 0, 0, 0};
+    for (int part : parts) {
+        area = BoundingRect(area, GetSbPartRect(vertical, part, m_bPageSplit));
+    }
+    if (IsEmptyRect(area)) {
+        return;
+    }
+    IDMCanvas* canvas = GetCanvas(&area, DMCANVAS_DRAWAROUND);
     if (!canvas) {
         return;
     }

@@ -23,8 +23,9 @@ void DeferredWebView::MakeWhenIdle() {
     m_idleSource = g_idle_add_full(G_PRIORITY_LOW, MakeView, this, nullptr);
 }
 
-// Without a view every page asked for is reported as failed, so the host does not wait for it.
-// A layer already taken from its window (the host went first) gets no view.
+// Without a view the page asked for is reported as failed, so the host does not wait for it; the
+// view then never runs. A layer already taken from its window (the host went first) gets no
+// view.
 gboolean DeferredWebView::MakeView(gpointer self) {
     auto* deferred = static_cast<DeferredWebView*>(self);
     deferred->m_idleSource = 0;
@@ -60,11 +61,13 @@ void DeferredWebView::Show(bool visible) {
     Forward([visible](WebView& view) { view.Show(visible); });
 }
 
+// Until the view is made its calls are kept, as if it ran; a view that could not be made never
+// runs.
+bool DeferredWebView::Running() {
+    return m_view ? m_view->Running() : !m_tried;
+}
+
 void DeferredWebView::Navigate(const WebRequest& request) {
-    if (m_tried && !m_view) {
-        m_client.OnLoadFailed(request.url, -1);
-        return;
-    }
     if (!m_view) {
         m_pendingUrl = request.url;
     }

@@ -26,6 +26,7 @@ public:
     DeferredWebView(const DeferredWebView&) = delete;
     DeferredWebView& operator=(const DeferredWebView&) = delete;
 
+    bool Running() override;
     void Place(const RECT& rect) override;
     void Show(bool visible) override;
     void Navigate(const WebRequest& request) override;

@@ -76,9 +76,9 @@ GtkDriver::GtkDriver() : m_thread(GetCurrentThreadId()) {
             return OnGtkThread<int>(
                 [=, this] { return RunMessageBox(WindowOf(owner), text, caption, type); });
         });
-    SetFolderPickerPresenter([this](HWND owner, const std::wstring& title) {
+    SetFolderPickerPresenter([this](const FolderPickerRequest& request) {
         return OnGtkThread<std::optional<std::filesystem::path>>(
-            [=, this] { return RunFolderPicker(WindowOf(owner), title); });
+            [=, this] { return RunFolderPicker(WindowOf(request.owner), request); });
     });
 }
 

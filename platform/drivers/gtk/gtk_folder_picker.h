@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
+
+#include "plat/folder_picker.h"
 
 namespace plat::gtk {
 
-// The folder the user chose over `parent` (may be null), or nothing when the chooser was
-// cancelled or closed.
-std::optional<std::filesystem::path> RunFolderPicker(GtkWindow* parent, const std::wstring& title);
+// The folder the user chose in a chooser over `parent` (may be null) made for `request`, or
+// nothing when the chooser was cancelled or closed.
+std::optional<std::filesystem::path> RunFolderPicker(GtkWindow* parent,
+                                                     const FolderPickerRequest& request);
 
 }  // namespace plat::gtk

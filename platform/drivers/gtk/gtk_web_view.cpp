@@ -74,6 +74,8 @@ public:
     GtkWebView(const GtkWebView&) = delete;
     GtkWebView& operator=(const GtkWebView&) = delete;
 
+    // The view lives in this process: it runs as long as the process does.
+    bool Running() override { return true; }
     void Place(const RECT& rect) override;
     void Show(bool visible) override;
     void Navigate(const WebRequest& request) override;
@@ -358,12 +360,19 @@ void GtkWebView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     }
 }
 
-gboolean GtkWebView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*,
+// WebKit's own error page is never shown: the client decides what a page that cannot load
+// leaves in the view. A load that was only cancelled (stopped, or replaced by a newer one) is
+// no failure, and the page before it stays.
+gboolean GtkWebView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                   gpointer self) {
     auto* view = static_cast<GtkWebView*>(self);
     view->m_failed = true;
-    view->m_client.OnLoadFailed(Wide(uri), -1);
-    return FALSE;
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+        !g_error_matches(error, WEBKIT_POLICY_ERROR,
+                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        view->m_client.OnLoadFailed(Wide(uri), -1);
+    }
+    return TRUE;
 }
 
 void GtkWebView::OnTitle(GObject*, GParamSpec*, gpointer self) {
@@ -388,9 +397,17 @@ void GtkWebView::OnClose(WebKitWebView*, gpointer self) {
     static_cast<GtkWebView*>(self)->m_client.OnCloseRequested();
 }
 
-// In silent mode a dialog is answered as dismissed without showing.
-gboolean GtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) {
-    return static_cast<GtkWebView*>(self)->m_silent;
+// In silent mode a dialog is answered without showing: dismissed, except that a page that asks
+// whether it may be left is left, so that no page can keep the view.
+gboolean GtkWebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    if (!static_cast<GtkWebView*>(self)->m_silent) {
+        return FALSE;
+    }
+    if (webkit_script_dialog_get_dialog_type(dialog) ==
+        WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    }
+    return TRUE;
 }
 
 gboolean GtkWebView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,

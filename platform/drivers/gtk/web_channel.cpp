@@ -15,6 +15,9 @@ namespace {
 constexpr const char* kMessageType = "(ytsv)";
 // Longer than the page host's own wait for a page's script.
 constexpr gint64 kCallWait = 10 * G_TIME_SPAN_SECOND;
+// No message is longer: a length beyond it comes from no end of this channel, and is not waited
+// for.
+constexpr guint32 kMostMessageBytes = 64 << 20;
 
 GVariant* NoArguments() {
     return g_variant_new_tuple(nullptr, 0);
@@ -109,8 +112,13 @@ bool WebChannel::Send(Kind kind, guint64 id, const char* method, GVariant* argum
     if (m_socket < 0) {
         return false;
     }
-    auto size = static_cast<guint32>(g_variant_get_size(message.get()));
-    if (!WriteAll(m_socket, &size, sizeof(size), true) ||
+    // The other end would not read it.
+    gsize size = g_variant_get_size(message.get());
+    if (size > kMostMessageBytes) {
+        return false;
+    }
+    auto length = static_cast<guint32>(size);
+    if (!WriteAll(m_socket, &length, sizeof(length), true) ||
         !WriteAll(m_socket, g_variant_get_data(message.get()), size)) {
         Close();
         return false;
@@ -118,7 +126,8 @@ bool WebChannel::Send(Kind kind, guint64 id, const char* method, GVariant* argum
     return true;
 }
 
-// False when nothing came before the deadline or the other end has gone.
+// False when nothing came before the deadline, or the other end has gone or sent what is no
+// message.
 bool WebChannel::Receive(Message& message, gint64 deadline) {
     if (m_socket < 0) {
         return false;
@@ -130,7 +139,7 @@ bool WebChannel::Receive(Message& message, gint64 deadline) {
     }
     guint32 size = 0;
     gpointer bytes = nullptr;
-    bool read = ReadAll(m_socket, &size, sizeof(size));
+    bool read = ReadAll(m_socket, &size, sizeof(size)) && size <= kMostMessageBytes;
     if (read) {
         bytes = g_malloc(size);
         read = ReadAll(m_socket, bytes, size);

@@ -176,7 +176,7 @@ void ClearMessageBoxes() {
 }
 
 void AnswerFolderPicker(std::optional<std::filesystem::path> folder) {
-    SetFolderPickerPresenter([folder](HWND, const std::wstring&) { return folder; });
+    SetFolderPickerPresenter([folder](const FolderPickerRequest&) { return folder; });
 }
 
 std::vector<WebViewState*> WebViews() {

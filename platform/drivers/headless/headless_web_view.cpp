@@ -24,6 +24,8 @@ public:
 
     WebViewState* State() { return &m_state; }
 
+    bool Running() override { return m_state.running; }
+
     void Place(const RECT& rect) override { m_state.rect = rect; }
     void Show(bool visible) override { m_state.visible = visible; }
     void Navigate(const WebRequest& request) override {

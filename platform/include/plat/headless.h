@@ -116,6 +116,9 @@ struct WebViewState {
     bool scrollBars = true;
     bool focused = false;
     bool busy = false;
+    // What the view answers when asked whether its page's process runs; a test clears it to
+    // stand for a process that has ended.
+    bool running = true;
     std::wstring url;
     std::vector<WebRequest> navigations;
     std::vector<bool> reloads;  // each reload's bypass-cache flag

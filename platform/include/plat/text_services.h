@@ -5,7 +5,9 @@
 // CreateTextServices, exported by the built-in module "riched20.dll".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "plat/com_object.h"
 #include "plat/cursor.h"
@@ -34,6 +36,9 @@ struct DVTARGETDEVICE;
 struct TextCanvas {
     void* surface;  // a cairo image surface, CAIRO_FORMAT_ARGB32 (premultiplied BGRA)
     POINT origin;   // the surface pixel where the drawing coordinates 0, 0 lie
+    // The context's clip region, in drawing coordinates: nothing outside these rectangles is
+    // touched. None: the whole surface may be drawn.
+    std::optional<std::vector<RECT>> clip;
 };
 inline HDC CanvasContext(TextCanvas* canvas) {
     return reinterpret_cast<HDC>(canvas);

@@ -23,6 +23,9 @@ constexpr IID IID_IDocHostUIHandler{
 constexpr IID IID_IWebDocument{
     0x6A1D3C20, 0x5B7E, 0x4C2A, {0x9E, 0x41, 0x2F, 0x63, 0x0D, 0x8B, 0x17, 0xC4}};
 
+// The page's process has ended: the control shows no page until it runs again.
+constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108);
+
 // Navigation flags.
 constexpr LONG navOpenInNewWindow = 0x1;
 constexpr LONG navNoHistory = 0x2;

@@ -27,7 +27,8 @@ public:
     virtual void OnLoadStarted() = 0;
     virtual void OnLoadCommitted(const std::wstring& url) = 0;
     virtual void OnLoadFinished(const std::wstring& url) = 0;
-    // `status`: the HTTP status, or a negative number for a failure without one.
+    // `status`: the HTTP status, or a negative number for a failure without one (the page could
+    // not be reached, or the page's process ended).
     virtual void OnLoadFailed(const std::wstring& url, int status) = 0;
     virtual void OnTitleChanged(const std::wstring& title) = 0;
     virtual void OnStatusTextChanged(const std::wstring& text) = 0;
@@ -46,6 +47,10 @@ public:
 class WebView {
 public:
     virtual ~WebView() = default;
+    // False while the process that shows the page is not running (it ended, and is not started
+    // again yet or no more): the view then shows nothing, keeps its place, visibility and modes
+    // for the next process, and ignores the other calls.
+    virtual bool Running() = 0;
     // In the host window's client coordinates.
     virtual void Place(const RECT& rect) = 0;
     virtual void Show(bool visible) = 0;

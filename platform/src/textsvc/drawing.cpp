@@ -51,6 +51,12 @@ HRESULT TextServices::TxDraw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC hdcDraw, H
     cairo_translate(cr, canvas->origin.x, canvas->origin.y);
     AddRect(cr, area);
     cairo_clip(cr);
+    if (canvas->clip) {
+        for (const RECT& rect : *canvas->clip) {
+            AddRect(cr, rect);
+        }
+        cairo_clip(cr);
+    }
     DrawBackground(cr, client);
     RECT view = Intersect(ViewRect(client), area);
     if (!IsEmpty(view)) {

@@ -392,11 +392,19 @@ HRESULT TextServices::OnTxInPlaceDeactivate() {
     return S_OK;
 }
 
+// UI activity decides only whether the caret shows: a host that deactivates the engine around
+// a change of its own and activates it again takes nothing from the focus, so a composition,
+// the run of typing and the selection stay as they were.
 HRESULT TextServices::OnTxUIActivate() {
+    UpdateCaret();
     return S_OK;
 }
 
 HRESULT TextServices::OnTxUIDeactivate() {
+    if (m_caretShown) {
+        m_caretShown = false;
+        m_host->TxShowCaret(FALSE);
+    }
     return S_OK;
 }
 

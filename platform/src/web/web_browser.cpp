@@ -156,25 +156,39 @@ HRESULT WebBrowser::Navigate2(VARIANT* url, VARIANT* flags, VARIANT*, VARIANT* p
     }
     WebRequest request{address, TextOf(headers), BytesOf(postData),
                        (IntOf(flags, 0) & navNoReadFromCache) != 0};
-    Start(std::move(request));
-    return S_OK;
+    return Start(std::move(request));
 }
 
-void WebBrowser::Start(WebRequest request) {
+// While the page's process is not running the page cannot load, which the sinks hear as they
+// hear of any page that cannot.
+HRESULT WebBrowser::Start(WebRequest request) {
     if (!m_view) {
         m_pending = std::move(request);
         m_hasPending = true;
-        return;
+        return S_OK;
+    }
+    if (PageGone()) {
+        OnLoadFailed(request.url, -1);
+        return RPC_E_DISCONNECTED;
     }
     ApplyHostInfo();
     m_view->Navigate(request);
+    return S_OK;
 }
 
 HRESULT WebBrowser::get_LocationURL(std::wstring* url) {
     if (!url) {
         return E_POINTER;
     }
-    *url = m_view ? m_view->Url() : (m_hasPending ? m_pending.url : std::wstring());
+    if (!m_view) {
+        *url = m_hasPending ? m_pending.url : std::wstring();
+        return S_OK;
+    }
+    std::wstring address = m_view->Url();
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
+    *url = std::move(address);
     return S_OK;
 }
 
@@ -187,6 +201,9 @@ HRESULT WebBrowser::Refresh2(VARIANT* level) {
     if (!m_view) {
         return OLE_E_NOT_INPLACEACTIVE;
     }
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
     ApplyHostInfo();
     m_view->Reload(IntOf(level, REFRESH_NORMAL) == REFRESH_COMPLETELY);
     return S_OK;
@@ -196,6 +213,9 @@ HRESULT WebBrowser::GoBack() {
     if (!m_view) {
         return OLE_E_NOT_INPLACEACTIVE;
     }
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
     m_view->GoBack();
     return S_OK;
 }
@@ -204,11 +224,17 @@ HRESULT WebBrowser::GoForward() {
     if (!m_view) {
         return OLE_E_NOT_INPLACEACTIVE;
     }
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
     m_view->GoForward();
     return S_OK;
 }
 
 HRESULT WebBrowser::Stop() {
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
     if (m_view) {
         m_view->Stop();
     }
@@ -218,6 +244,10 @@ HRESULT WebBrowser::Stop() {
 HRESULT WebBrowser::get_Busy(VARIANT_BOOL* busy) {
     if (!busy) {
         return E_POINTER;
+    }
+    *busy = VARIANT_FALSE;
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
     }
     *busy = m_view && m_view->Busy() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
@@ -231,12 +261,13 @@ HRESULT WebBrowser::Quit() {
     return S_OK;
 }
 
+// The mode is kept for a page process started again.
 HRESULT WebBrowser::put_Silent(VARIANT_BOOL silent) {
     m_silent = silent != VARIANT_FALSE;
     if (m_view) {
         m_view->SetSilent(m_silent);
     }
-    return S_OK;
+    return PageGone() ? RPC_E_DISCONNECTED : S_OK;
 }
 
 HRESULT WebBrowser::get_Silent(VARIANT_BOOL* silent) {
@@ -270,6 +301,9 @@ HRESULT WebBrowser::ExecScript(const std::wstring& code, const std::wstring& lan
     if (!language.empty() && language != L"JavaScript" && language != L"javascript") {
         return E_INVALIDARG;
     }
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
     m_view->RunScript(code);
     return S_OK;
 }
@@ -279,10 +313,13 @@ HRESULT WebBrowser::CallFunction(const std::wstring& name, const std::wstring* a
     if (!m_view) {
         return E_FAIL;
     }
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
+    }
     std::vector<std::wstring> texts(arguments, arguments + (arguments ? count : 0));
     std::wstring answer;
     if (!m_view->CallFunction(name, texts, answer)) {
-        return DISP_E_UNKNOWNNAME;
+        return PageGone() ? RPC_E_DISCONNECTED : DISP_E_UNKNOWNNAME;
     }
     if (result) {
         *result = answer;
@@ -293,6 +330,9 @@ HRESULT WebBrowser::CallFunction(const std::wstring& name, const std::wstring* a
 HRESULT WebBrowser::Focus() {
     if (!m_view) {
         return E_FAIL;
+    }
+    if (PageGone()) {
+        return RPC_E_DISCONNECTED;
     }
     m_view->Focus();
     plat::SetFocus(m_pageWindow);
@@ -419,7 +459,9 @@ bool WebBrowser::CreateView(HWND parent, const RECT& rect) {
     SetWindowLongPtrW(m_pageWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_view->SetSilent(m_silent);
     m_view->Place(rect);
-    m_view->Show(true);
+    m_pageWindowShown = true;
+    m_pageFailed = false;
+    ShowPage();
     ShowWindow(m_pageWindow, SW_SHOWNA);
     if (m_hasPending) {
         m_hasPending = false;
@@ -438,12 +480,19 @@ void WebBrowser::DestroyView() {
     }
 }
 
+void WebBrowser::ShowPage() {
+    if (m_view) {
+        m_view->Show(m_pageWindowShown && !m_pageFailed);
+    }
+}
+
 // The page's window shows and hides the page with it, and gives it the focus it receives.
 LRESULT WebBrowser::PageWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* browser = reinterpret_cast<WebBrowser*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (browser && browser->m_view) {
         if (message == WM_SHOWWINDOW) {
-            browser->m_view->Show(wParam != 0);
+            browser->m_pageWindowShown = wParam != 0;
+            browser->ShowPage();
         } else if (message == WM_SETFOCUS) {
             browser->m_view->Focus();
         }
@@ -573,6 +622,10 @@ void WebBrowser::OnLoadStarted() {
 }
 
 void WebBrowser::OnLoadCommitted(const std::wstring& url) {
+    if (m_pageFailed) {
+        m_pageFailed = false;
+        ShowPage();
+    }
     VARIANT address = TextVariant(url);
     Fire(DISPID_NAVIGATECOMPLETE2, {DispatchVariant(this), VariantRefVariant(&address)});
 }
@@ -583,7 +636,13 @@ void WebBrowser::OnLoadFinished(const std::wstring& url) {
     Fire(DISPID_DOWNLOADCOMPLETE, {});
 }
 
+// A page that could not be reached leaves the control empty, showing what lies beneath it; a
+// server's answer with an error status is the server's own page, and shows.
 void WebBrowser::OnLoadFailed(const std::wstring& url, int status) {
+    if (status < 0 && !m_pageFailed) {
+        m_pageFailed = true;
+        ShowPage();
+    }
     VARIANT address = TextVariant(url);
     VARIANT frame = TextVariant(L"");
     VARIANT code = IntVariant(status);

@@ -115,7 +115,11 @@ private:
     ~WebBrowser();
     IDocHostUIHandler* HostHandler();  // referenced, or null
     void ApplyHostInfo();
-    void Start(WebRequest request);
+    HRESULT Start(WebRequest request);
+    // The view is there but its page's process is not running.
+    bool PageGone() const { return m_view && !m_view->Running(); }
+    // The page shows while its window does, unless it could not be loaded.
+    void ShowPage();
     // False when the driver has no web view to give.
     bool CreateView(HWND parent, const RECT& rect);
     void DestroyView();
@@ -128,7 +132,9 @@ private:
     IOleClientSite* m_site = nullptr;  // referenced
     std::unique_ptr<WebView> m_view;
     HWND m_pageWindow = nullptr;  // the page's child window in the host
-    WebRequest m_pending;         // asked for before the view exists
+    bool m_pageWindowShown = false;
+    bool m_pageFailed = false;  // the last page could not be loaded: nothing shows
+    WebRequest m_pending;       // asked for before the view exists
     bool m_hasPending = false;
     bool m_silent = false;
     bool m_scrollBars = true;
