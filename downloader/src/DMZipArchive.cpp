@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "DMAttrTable.h"
 #include "DMHelper.h"
@@ -29,6 +30,9 @@ constexpr std::uint16_t kDeflated = 8;
 
 // Deflate codes a match of at most 258 bytes in no fewer than two bits.
 constexpr std::uint64_t kMostInflatedPerByte = 1032;
+constexpr std::size_t kInflatePiece = 64 * 1024;
+
+using ContentSink = DMZipArchive::ContentSink;
 
 // The most content the entry's compressed bytes can give; a larger recorded size is forged and
 // is never allocated.
@@ -66,24 +70,27 @@ DMStringT EntryName(const unsigned char* bytes, std::size_t length) {
     return name;
 }
 
-std::optional<std::vector<unsigned char>> Inflate(const unsigned char* data, std::size_t size,
-                                                  std::size_t uncompressedSize) {
-    std::vector<unsigned char> out(uncompressedSize);
+// Inflates raw deflate data piece by piece into `take`, holding one piece at a time. False on
+// damaged data or when `take` refuses a piece; running out of input is for the caller's count
+// of the content to judge.
+bool Inflate(const unsigned char* data, std::size_t size, const ContentSink& take) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        return std::nullopt;
+        return false;
     }
     stream.next_in = const_cast<unsigned char*>(data);
     stream.avail_in = static_cast<uInt>(size);
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = inflate(&stream, Z_FINISH);
-    bool complete = stream.total_out == out.size();
-    inflateEnd(&stream);
-    if ((result != Z_STREAM_END && result != Z_OK) || !complete) {
-        return std::nullopt;
+    unsigned char piece[kInflatePiece];
+    bool good = true;
+    for (int result = Z_OK; good && result == Z_OK;) {
+        stream.next_out = piece;
+        stream.avail_out = sizeof piece;
+        result = inflate(&stream, Z_NO_FLUSH);
+        good = (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR) &&
+               take(piece, sizeof piece - stream.avail_out);
     }
-    return out;
+    inflateEnd(&stream);
+    return good;
 }
 
 }  // namespace
@@ -169,15 +176,13 @@ const DMZipArchive::Entry* DMZipArchive::Find(const DMStringT& path) const {
 
 std::optional<std::size_t> DMZipArchive::EntrySize(const DMStringT& path) const {
     const Entry* entry = Find(path);
-    if (!entry || entry->compressedSize > m_size ||
-        entry->uncompressedSize > MostContent(entry->method, entry->flags, entry->compressedSize)) {
-        return std::nullopt;
-    }
-    return entry->uncompressedSize;
+    return entry ? Extract(*entry, [](const unsigned char*, std::size_t) { return true; })
+                 : std::nullopt;
 }
 
 // What the local header says about the entry's data, with the directory's sizes when the
-// header leaves them to a data descriptor.
+// header leaves them to a data descriptor; nothing when it tells another story than the
+// directory.
 std::optional<DMZipArchive::LocalEntry> DMZipArchive::ReadLocalHeader(const Entry& entry) const {
     if (entry.localHeaderOffset > m_size || m_size - entry.localHeaderOffset < kLocalHeaderSize) {
         return std::nullopt;
@@ -197,6 +202,9 @@ std::optional<DMZipArchive::LocalEntry> DMZipArchive::ReadLocalHeader(const Entr
         header.crc = entry.crc;
         header.compressedSize = entry.compressedSize;
         header.uncompressedSize = entry.uncompressedSize;
+    } else if (header.crc != entry.crc || header.compressedSize != entry.compressedSize ||
+               header.uncompressedSize != entry.uncompressedSize) {
+        return std::nullopt;  // the directory and the header describe different entries
     }
     header.dataOffset =
         entry.localHeaderOffset + kLocalHeaderSize + U16(local + 26) + U16(local + 28);
@@ -224,27 +232,55 @@ bool DMZipArchive::Decrypt(const LocalEntry& header, std::vector<unsigned char>&
 
 std::optional<std::vector<unsigned char>> DMZipArchive::ReadEntry(const DMStringT& path) const {
     const Entry* entry = Find(path);
-    std::optional<LocalEntry> header = entry ? ReadLocalHeader(*entry) : std::nullopt;
-    if (!header) {
-        return std::nullopt;
-    }
-    const unsigned char* start = m_data + header->dataOffset;
-    std::vector<unsigned char> data(start, start + header->compressedSize);
-    if ((header->flags & kEncrypted) && !Decrypt(*header, data)) {
-        return std::nullopt;
-    }
-    std::optional<std::vector<unsigned char>> bytes;
-    if (header->method == kStored) {
-        bytes = std::move(data);
-    } else if (header->method == kDeflated) {
-        bytes = Inflate(data.data(), data.size(), header->uncompressedSize);
-    }
-    // A checksum that does not match means damaged data, or a wrong password that passed the
-    // one-byte check.
-    if (bytes && crc32(0, bytes->data(), static_cast<uInt>(bytes->size())) != header->crc) {
+    std::vector<unsigned char> bytes;
+    auto append = [&](const unsigned char* piece, std::size_t size) {
+        bytes.insert(bytes.end(), piece, piece + size);
+        return true;
+    };
+    if (!entry || !Extract(*entry, append)) {
         return std::nullopt;
     }
     return bytes;
+}
+
+// The content goes to `sink` as it is decrypted and inflated, and is counted and checked on the
+// way: no more than the recorded size is ever taken, so a forged size costs nothing, and a
+// checksum that does not match means damaged data, or a wrong password that passed the one-byte
+// check.
+std::optional<std::size_t> DMZipArchive::Extract(const Entry& entry,
+                                                 const ContentSink& sink) const {
+    std::optional<LocalEntry> header = ReadLocalHeader(entry);
+    if (!header) {
+        return std::nullopt;
+    }
+    const unsigned char* data = m_data + header->dataOffset;
+    std::size_t size = header->compressedSize;
+    std::vector<unsigned char> decrypted;
+    if (header->flags & kEncrypted) {
+        decrypted.assign(data, data + size);
+        if (!Decrypt(*header, decrypted)) {
+            return std::nullopt;
+        }
+        data = decrypted.data();
+        size = decrypted.size();
+    }
+    std::size_t taken = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    auto take = [&](const unsigned char* piece, std::size_t length) {
+        if (length > header->uncompressedSize - taken) {
+            return false;
+        }
+        taken += length;
+        crc = crc32(crc, piece, static_cast<uInt>(length));
+        return sink(piece, length);
+    };
+    bool read = header->method == kStored     ? take(data, size)
+                : header->method == kDeflated ? Inflate(data, size, take)
+                                              : false;
+    if (!read || taken != header->uncompressedSize || crc != header->crc) {
+        return std::nullopt;
+    }
+    return taken;
 }
 
 }  // namespace DM

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace DM {
 
 class DMZipArchive {
 public:
+    // Takes the next piece of an entry's content; false refuses it.
+    using ContentSink = std::function<bool(const unsigned char* piece, std::size_t size)>;
+
     // The archive is read in place: `data` must outlive the reader.
     bool OpenMemory(const void* data, std::size_t size);
     // The file's bytes are kept by the reader.
@@ -24,7 +28,8 @@ public:
     // At most 62 characters; longer passwords are not applied.
     bool SetPassword(const std::string& password);
 
-    // The uncompressed size of the first entry of that path.
+    // The uncompressed size of the first entry of that path, once its content has been found to
+    // have that size (nothing is kept of it).
     std::optional<std::size_t> EntrySize(const DMStringT& path) const;
     // The entry's bytes: stored or inflated, decrypted when the entry is encrypted and a
     // password is set. Nothing when the entry is missing, damaged or the password is wrong.
@@ -55,6 +60,9 @@ private:
     const Entry* Find(const DMStringT& path) const;
     std::optional<LocalEntry> ReadLocalHeader(const Entry& entry) const;
     bool Decrypt(const LocalEntry& header, std::vector<unsigned char>& data) const;
+    // The entry's content, piece by piece, into `sink`; its size, or nothing when the entry is
+    // damaged, its content is not its recorded size or checksum, or the password is wrong.
+    std::optional<std::size_t> Extract(const Entry& entry, const ContentSink& sink) const;
 
     std::vector<unsigned char> m_ownedBytes;
     const unsigned char* m_data = nullptr;

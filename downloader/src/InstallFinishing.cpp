@@ -1,5 +1,6 @@
 #include "InstallFinishing.h"
 
+#include <cstdint>
 #include <cwchar>
 
 #include "plat/message_box.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kRegistryTextLength = 260;
 constexpr plat::DWORD kRegistryDataSize = kRegistryTextLength * 2;
 constexpr const wchar_t* kInstallKey = L"Software\\Halvorn\\ORVN";
+// The shell's answer for a file that no program on the system runs (SE_ERR_NOASSOC).
+constexpr std::intptr_t kNothingRunsIt = 31;
 
 std::wstring Wide(const std::string& ansi) {
     return plat::MultiByteToWide(plat::CP_ACP, ansi);
@@ -61,15 +64,17 @@ void WriteInstallRegistry(plat::HWND owner, const std::string& installDir) {
     plat::RegCloseKey(key);
 }
 
-void RunProgram(const std::string& path, const std::string& folder, const std::string& parameters) {
+bool RunProgram(const std::string& path, const std::string& folder, const std::string& parameters) {
     try {
         plat::OSVERSIONINFOA version{};
         version.dwOSVersionInfoSize = sizeof version;
         plat::GetVersionExA(&version);
         const char* verb = version.dwMajorVersion > 5 ? "runas" : "";
-        plat::ShellExecuteA(nullptr, verb, path.c_str(), parameters.c_str(), folder.c_str(),
-                            plat::SW_SHOW);
+        plat::HINSTANCE started = plat::ShellExecuteA(
+            nullptr, verb, path.c_str(), parameters.c_str(), folder.c_str(), plat::SW_SHOW);
+        return reinterpret_cast<std::intptr_t>(started) != kNothingRunsIt;
     } catch (...) {
+        return true;
     }
 }
 
@@ -92,5 +97,8 @@ void FinishInstallation(plat::HWND owner, const std::string& installDir) {
     CreateDesktopShortcut(installDir + "\\ORVN" + "\\Play.exe", installDir + "\\ORVN",
                           L"\\Orvane版.lnk");
     WriteInstallRegistry(owner, installDir);
-    RunProgram(installDir + "\\Play.exe", installDir, "");
+    if (!RunProgram(installDir + "\\Play.exe", installDir, "")) {
+        plat::MessageBoxW(owner, L"未找到 Wine，无法启动游戏。安装 Wine 后可从桌面快捷方式启动。",
+                          L"", plat::MB_OK);
+    }
 }

@@ -16,6 +16,7 @@
 #include "plat/message_box.h"
 #include "plat/shell.h"
 #include "plat/text.h"
+#include "plat/wine_prefix.h"
 
 using namespace DM;
 
@@ -190,6 +191,8 @@ DMCode CMainWnd::OnDownload() {
     m_launchClient.SetInstallDir(installDir);
     WriteFolderMemo(installDir);
     LockControls();
+    // The game's first start then finds its Wine prefix made.
+    plat::PrepareWinePrefix();
     m_launchClient.DownloadBigFile(m_strDownloadUrl);
     return DM_ECODE_OK;
 }

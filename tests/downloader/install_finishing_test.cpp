@@ -84,7 +84,7 @@ TEST_F(InstallFinishing, CreatesLaunchersRecordsTheInstallAndStartsTheGame) {
     std::string classic = ReadFile(Desktop() / "Orvane版.desktop");
     EXPECT_EQ(Line(classic, "X-Windows-Target"), "D:\\\\Games\\\\Vael\\\\ORVN\\\\Play.exe");
     EXPECT_EQ(Line(classic, "Path"), (Game() / "ORVN").string());
-    EXPECT_NE(Line(classic, "Exec").find("\"wine\""), std::string::npos);
+    EXPECT_NE(Line(classic, "Exec").find("/vael-start-game\""), std::string::npos);
 
     plat::DWORD size = 0;
     EXPECT_EQ(RegistryText(L"Exec", &size), L"\"D:\\Games\\Vael\\ORVN\\Play.exe\"");

@@ -1,7 +1,8 @@
 // The whole launcher in this process on the headless driver, against nginx and the fault server
 // on loopback: start-up with an embedded configuration naming the test server, a click on
 // "download", the progress, the unpacked tree, the desktop launchers, the registry record, the
-// game started, the window gone and the exit status; and runs that are interrupted.
+// word that the game needs Wine, the window gone and the exit status; and runs that are
+// interrupted. The tests see no Wine; the game under Wine is tested in tests/wine.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,12 +82,6 @@ protected:
     void SetUp() override {
         plat::headless::Use();
         DesktopFolder();  // a desktop, as a user's session has
-        // The game is a Windows program: this stand-in for wine records where it was started.
-        vael::test::WriteFile(m_bin / "wine", "#!/bin/sh\nprintf '%s|%s\\n' \"$(pwd)\" \"$*\" >> " +
-                                                  (m_bin / "started").string() + "\n");
-        fs::permissions(m_bin / "wine", fs::perms::owner_all);
-        std::string path = m_bin.path().string() + ":" + std::getenv("PATH");
-        setenv("PATH", path.c_str(), 1);
     }
 
     // Serves the archive under a name of this test's own.
@@ -160,7 +155,6 @@ protected:
         EXPECT_FALSE(fs::exists(InstallFolder() / m_archiveName));
     }
 
-    vael::test::TempDir m_bin;
     std::vector<vael::test::ZipEntry> m_entries;
     std::string m_archiveName;
     std::string m_configuration;
@@ -179,6 +173,7 @@ TEST_F(WholeLauncher, DownloadsUnpacksFinishesAndEnds) {
     EXPECT_EQ(rect.top,
               (plat::headless::kScreenHeight - plat::headless::kTaskBarHeight) / 2 - 437 / 2);
 
+    plat::HWND window = launcher->MainWindow().m_hWnd;
     Click(*launcher, L"download");
     ASSERT_TRUE(Serve(*launcher));
     EXPECT_TRUE(ShowsProgress(L"解压中:")) << "progress seen";
@@ -190,10 +185,23 @@ TEST_F(WholeLauncher, DownloadsUnpacksFinishesAndEnds) {
     EXPECT_TRUE(fs::exists(DesktopFolder() / "Orvane版.desktop"));
     EXPECT_EQ(RegistryText(L"Exec"), L"\"C:\\Program Files (x86)\\Halvorn\\Vael\\ORVN\\Play.exe\"");
     EXPECT_EQ(RegistryText(L"Path"), L"C:\\Program Files (x86)\\Halvorn\\Vael\\ORVN\\");
-    ASSERT_TRUE(vael::test::WaitForFinishedLine(m_bin / "started"));
-    std::string started = ReadFile(m_bin / "started");
-    EXPECT_EQ(started.substr(0, started.find('|')), fs::canonical(InstallFolder()).string());
-    EXPECT_TRUE(started.ends_with("Play.exe\n")) << started;
+    std::vector<plat::headless::ShownMessageBox> boxes = plat::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"未找到 Wine，无法启动游戏。安装 Wine 后可从桌面快捷方式启动。");
+    EXPECT_EQ(boxes[0].owner, window);
+}
+
+// The process's own road: the message loop serves the click and the whole job until the
+// finished installation ends the window, then answers the exit code.
+TEST_F(WholeLauncher, RunServesTheJobToItsEndAndAnswersTheExitCode) {
+    Serve(ClientEntries(4));
+    Configure(vael::test::NginxUrl("/" + m_archiveName));
+    auto launcher = Start();
+    Click(*launcher, L"download");
+    EXPECT_EQ(launcher->Run(), 0);
+    EXPECT_FALSE(plat::IsWindow(launcher->MainWindow().m_hWnd));
+    launcher.reset();
+    ExpectInstalled();
 }
 
 TEST_F(WholeLauncher, ClosingDuringTheDownloadResumesOnTheNextStart) {

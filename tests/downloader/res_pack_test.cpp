@@ -2,6 +2,9 @@
 // executable's own resources) and the folder pack.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <zlib.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -11,6 +14,7 @@
 #include "DMSmartPtrT.h"
 #include "DMXml.h"
 #include "DUIWindow.h"
+#include "HttpServers.h"
 #include "IDMSkin.h"
 #include "Modules/DMResFolderImpl.h"
 #include "PictureWriter.h"
@@ -233,6 +237,56 @@ TEST_F(ResPack, AForgedEntrySizeIsRefused) {
     EXPECT_FALSE(reader.ReadEntry(L"stored.txt").has_value());
     EXPECT_TRUE(reader.ReadEntry(L"layout\\global.xml").has_value());
     EXPECT_EQ(ItemText(*LoadZip(bytes), L"layout", L"main"), "<missing>");
+}
+
+// The local header says the stored entry is its first four bytes, with their checksum; the
+// directory says it is whole. Neither size is believed.
+TEST_F(ResPack, AnEntryWhoseSizesDisagreeIsRefused) {
+    std::vector<vael::test::ZipEntry> entries = TreeEntries();
+    const std::string name = "layout/main.xml";
+    const std::string& data = kSkinTree.at(name);
+    for (vael::test::ZipEntry& entry : entries) {
+        entry.deflate = entry.name != name;
+    }
+    std::string bytes = vael::test::BuildZip(entries);
+    std::size_t local = bytes.find(name) - 30;
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    put32(local + 14, crc32(0, reinterpret_cast<const Bytef*>(data.data()), 4));
+    put32(local + 18, 4);
+    put32(local + 22, 4);
+
+    DMZipArchive reader;
+    ASSERT_TRUE(reader.OpenMemory(bytes.data(), bytes.size()));
+    EXPECT_FALSE(reader.EntrySize(L"layout\\main.xml").has_value());
+    EXPECT_FALSE(reader.ReadEntry(L"layout\\main.xml").has_value());
+    EXPECT_EQ(ItemText(*LoadZip(bytes), L"layout", L"main"), "<missing>");
+    EXPECT_EQ(ItemText(*LoadZip(bytes), L"png", L"bg"), kSkinTree.at("themes/theme0/bg.png"));
+}
+
+// 300 KB of data that claims 300 MB, which deflate could give from that many bytes: nothing near
+// the claim is allocated, neither for the size asked first nor while reading.
+TEST_F(ResPack, AForgedSizeAllocatesNoMoreThanTheArchiveHolds) {
+    const std::string data = vael::test::RandomBytes(300 * 1024, 7);
+    std::string bytes =
+        vael::test::BuildZip({{.name = "big.png",
+                               .data = data,
+                               .deflate = true,
+                               .sizeError = 300'000'000 - static_cast<std::int64_t>(data.size())}});
+    DMZipArchive reader;
+    ASSERT_TRUE(reader.OpenMemory(bytes.data(), bytes.size()));
+    EXPECT_FALSE(reader.EntrySize(L"big.png").has_value());
+    auto peak = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss * 1024L;
+    };
+    long before = peak();
+    EXPECT_FALSE(reader.ReadEntry(L"big.png").has_value());
+    EXPECT_LT(peak() - before, 50L * 1024 * 1024) << "bytes allocated beyond the archive";
 }
 
 // The zip tool encrypts one picture with the traditional scheme; the indexes stay plain.

@@ -185,6 +185,31 @@ TEST_F(RichEdit, APasswordEditTakesNoCompositionWhileAnOrdinaryOneDoes) {
     EXPECT_EQ(plain->GetWindowText(), L"中plain");
 }
 
+// The input method shows its candidates beside the caret's line, not over it: in a single
+// line that is the whole field.
+TEST_F(RichEdit, TheInputMethodKeepsTheCaretsLineClear) {
+    struct Case {
+        const wchar_t* edit;
+        bool wholeField;
+    };
+    for (const Case& c : {Case{L"plain", true}, Case{L"returns", false}}) {
+        DUIRichEdit* edit = Edit(c.edit);
+        ClickInto(edit, 2);
+        plat::headless::Compose(L"zhong", 5);
+        Pump();
+        RECT area = plat::headless::Surface(host->m_hWnd)->inputMethodArea;
+        RECT caret = edit->GetCaret()->m_rcWindow;
+        RECT client{};
+        edit->GetClientRect(client);
+        EXPECT_GT(caret.bottom - caret.top, 5) << c.edit;
+        EXPECT_EQ(area.left, caret.left) << c.edit;
+        EXPECT_EQ(area.top, c.wholeField ? client.top : caret.top) << c.edit;
+        EXPECT_EQ(area.bottom, c.wholeField ? client.bottom : caret.bottom) << c.edit;
+        plat::headless::CancelComposition();
+        Pump();
+    }
+}
+
 // Drops land at the point in fields that take them, as one step Ctrl+Z takes back.
 TEST_F(RichEdit, TextDroppedOnAnEditGoesInAndReadOnlyEditsRefuseIt) {
     DUIRichEdit* drop = Edit(L"drop");

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <png.h>
+#include <vector>
 
 #include "TempDir.h"
 #include "plat/caret.h"
@@ -162,16 +164,26 @@ TEST_F(Presentation, CursorsAreSharedSystemShapesOrPicturesShownOverTheWindow) {
     EXPECT_EQ(GetCaretBlinkTime(), 530u);
 }
 
+// The last placement asked for, in the surface's coordinates: a point, or a caret's rectangle
+// to keep clear.
 TEST_F(Presentation, TheInputMethodShowsWhereTheWindowAsks) {
     HWND window = CreateShownWindow({100, 100, 200, 200});
     HWND edit = CreateRecordingWindow(WS_CHILD | WS_VISIBLE, {10, 20, 90, 40}, window);
     HIMC context = ImmGetContext(edit);
-    COMPOSITIONFORM form{CFS_POINT, {5, 6}, {}};
-    ASSERT_TRUE(ImmSetCompositionWindow(context, &form));
+    auto shown = [&] {
+        RECT area = headless::Surface(window)->inputMethodArea;
+        return std::vector<LONG>{area.left, area.top, area.right, area.bottom};
+    };
+    COMPOSITIONFORM composition{CFS_POINT, {5, 6}, {}};
+    ASSERT_TRUE(ImmSetCompositionWindow(context, &composition));
+    EXPECT_EQ(shown(), (std::vector<LONG>{15, 26, 15, 26}));
+    CANDIDATEFORM caret{0, CFS_EXCLUDE, {5, 18}, {5, 6, 7, 18}};
+    ASSERT_TRUE(ImmSetCandidateWindow(context, &caret));
+    EXPECT_EQ(shown(), (std::vector<LONG>{15, 26, 17, 38}));
+    CANDIDATEFORM point{0, CFS_CANDIDATEPOS, {1, 2}, {}};
+    ASSERT_TRUE(ImmSetCandidateWindow(context, &point));
+    EXPECT_EQ(shown(), (std::vector<LONG>{11, 22, 11, 22}));
     ImmReleaseContext(edit, context);
-    POINT shown = headless::Surface(window)->inputMethodPosition;
-    EXPECT_EQ(shown.x, 15);
-    EXPECT_EQ(shown.y, 26);
 }
 
 TEST_F(Presentation, MessageBoxesAreRecordedAndAnsweredOk) {

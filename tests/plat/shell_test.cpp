@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +28,7 @@ void WriteScript(const fs::path& path, const std::string& body) {
     fs::permissions(path, fs::perms::owner_all);
 }
 
-TEST(ShellLink, AWindowsProgramRunsThroughWineInThePrefix) {
+TEST(ShellLink, AWindowsProgramRunsThroughTheGameStarterInThePrefix) {
     TempDir temp;
     WriteFile(temp / "Play.exe", "MZ\x90");
     ShellLink link;
@@ -36,9 +37,14 @@ TEST(ShellLink, AWindowsProgramRunsThroughWineInThePrefix) {
     ASSERT_TRUE(link.Save(WindowsPathFromHostW(temp / "Game.lnk").c_str(), FALSE));
 
     std::string launcher = ReadFile(temp / "Game.desktop");
-    std::string exec = "Exec=env \"WINEPREFIX=" + PrefixFolder().string() + "\" \"wine\" \"" +
-                       (temp / "Play.exe").string() + "\"\n";
-    EXPECT_NE(launcher.find(exec), std::string::npos) << launcher;
+    std::string start = "Exec=env \"WINEPREFIX=" + PrefixFolder().string() + "\" \"";
+    std::string end = "/vael-start-game\" \"" + (temp / "Play.exe").string() + "\"\n";
+    std::size_t at = launcher.find(start);
+    ASSERT_NE(at, std::string::npos) << launcher;
+    std::string starter = launcher.substr(at + start.size());
+    starter = starter.substr(0, starter.find('"'));
+    EXPECT_NE(launcher.find(end, at), std::string::npos) << launcher;
+    EXPECT_EQ(access(starter.c_str(), X_OK), 0) << starter;
     EXPECT_NE(launcher.find("Path=" + temp.path().string() + "\n"), std::string::npos);
     EXPECT_NE(launcher.find("Name=Game\n"), std::string::npos);
     struct stat info {};
@@ -80,6 +86,15 @@ TEST(ShellExecute, StartsInTheWorkingFolderWithoutWaiting) {
 TEST(ShellExecute, AMissingFileIsReported) {
     HINSTANCE result = ShellExecuteA(nullptr, "runas", "C:\\nothing\\Play.exe", "", "", SW_SHOW);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(result), 2);
+}
+
+// Without Wine nothing on the system runs a Windows program.
+TEST(ShellExecute, AWindowsProgramWithoutWineIsNotRunnable) {
+    TempDir temp;
+    WriteFile(temp / "Play.exe", "MZ\x90");
+    std::string file = WindowsPathFromHost(temp / "Play.exe");
+    HINSTANCE result = ShellExecuteA(nullptr, "runas", file.c_str(), "", "", SW_SHOW);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(result), 31);
 }
 
 // Addresses of other schemes could name a program or a launcher: they open nothing, and the

@@ -1,6 +1,7 @@
 // The main of every test program: before any test runs, the user's folders and the temporary
 // folder point into a fresh temporary folder, so no test can touch the real home folder, the
-// Wine prefix or another test's temporary files.
+// Wine prefix or another test's temporary files. Wine stays out of reach unless a test asks for
+// it (tests/wine): its first start in a prefix takes seconds of every core.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -25,6 +26,7 @@ public:
         setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         setenv("TMPDIR", (home / "tmp").c_str(), 1);
+        setenv("WINE", (home / "no-wine").c_str(), 1);
     }
     void TearDown() override { m_home.reset(); }
 

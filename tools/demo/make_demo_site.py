@@ -3,9 +3,12 @@
 
 The archive holds what the launcher installs: the game's Play.exe, the classic edition's folder
 ORVN with its own Play.exe, data files (some with Chinese names, stored in code page 936 as the
-game's own packer writes them) and large packed data, so the progress can be watched.
-Usage: make_demo_site.py SITE_FOLDER [SIZE_MIB]
+game's own packer writes them) and large packed data, so the progress can be watched. The two
+programs come from GAME_FOLDER (Play.exe and ORVN/Play.exe) when it is given, else they are
+stand-ins that only look like Windows programs.
+Usage: make_demo_site.py SITE_FOLDER [SIZE_MIB [GAME_FOLDER]]
 """
+import hashlib
 import os
 import random
 import sys
@@ -32,10 +35,18 @@ def text_file(rng, lines):
     ).encode("utf-8")
 
 
-def entries(size_mib):
+def game_programs(game_folder):
+    if not game_folder:
+        return program("Vael"), program("Orvane classic")
+    with open(os.path.join(game_folder, "Play.exe"), "rb") as game, \
+            open(os.path.join(game_folder, "ORVN", "Play.exe"), "rb") as classic:
+        return game.read(), classic.read()
+
+
+def entries(size_mib, game, classic):
     rng = random.Random(1234)
-    yield "Play.exe", program("Vael"), zipfile.ZIP_DEFLATED
-    yield "ORVN/Play.exe", program("Orvane classic"), zipfile.ZIP_DEFLATED
+    yield "Play.exe", game, zipfile.ZIP_DEFLATED
+    yield "ORVN/Play.exe", classic, zipfile.ZIP_DEFLATED
     yield "ORVN/data/classic.cfg", b"[classic]\nfullscreen=1\n", zipfile.ZIP_DEFLATED
     yield "data/说明.txt", "欢迎来到 Vael。\n".encode("utf-8"), zipfile.ZIP_DEFLATED
     yield "data/地图/新手村.map", text_file(rng, 2000), zipfile.ZIP_DEFLATED
@@ -46,10 +57,10 @@ def entries(size_mib):
         yield f"data/packs/pack_{index:03}.pak", rng.randbytes(chunk), zipfile.ZIP_STORED
 
 
-def write_archive(path, size_mib):
+def write_archive(path, size_mib, game, classic):
     partial = path + ".part"
     with zipfile.ZipFile(partial, "w") as archive:
-        for name, data, method in entries(size_mib):
+        for name, data, method in entries(size_mib, game, classic):
             info = Cp936Name(name, date_time=(2026, 12, 1, 12, 0, 0))
             info.compress_type = method
             info.external_attr = 0o644 << 16
@@ -57,11 +68,11 @@ def write_archive(path, size_mib):
     os.replace(partial, path)
 
 
-def archive_is_current(archive, stamp, size_mib):
+def archive_is_current(archive, stamp, identity):
     if not (os.path.exists(archive) and os.path.exists(stamp)):
         return False
-    with open(stamp) as size:
-        return size.read() == str(size_mib)
+    with open(stamp) as written:
+        return written.read() == identity
 
 
 NEWS_PAGE = """<!DOCTYPE html>
@@ -91,13 +102,16 @@ document.getElementById("clock").textContent = "页面脚本运行于 " + new Da
 def main():
     site = sys.argv[1]
     size_mib = int(sys.argv[2]) if len(sys.argv) > 2 else 256
+    game, classic = game_programs(sys.argv[3] if len(sys.argv) > 3 else None)
     os.makedirs(os.path.join(site, "news"), exist_ok=True)
     archive = os.path.join(site, ARCHIVE_NAME)
-    stamp = os.path.join(site, "archive.size")
-    if not archive_is_current(archive, stamp, size_mib):
-        write_archive(archive, size_mib)
+    # What the archive was written from: its size and its two programs.
+    stamp = os.path.join(site, "archive.stamp")
+    identity = f"{size_mib} {hashlib.sha256(game + classic).hexdigest()}"
+    if not archive_is_current(archive, stamp, identity):
+        write_archive(archive, size_mib, game, classic)
         with open(stamp, "w") as out:
-            out.write(str(size_mib))
+            out.write(identity)
     with open(os.path.join(site, "news", "index.html"), "w", encoding="utf-8") as out:
         out.write(NEWS_PAGE)
 

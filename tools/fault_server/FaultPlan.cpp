@@ -66,6 +66,10 @@ bool ReadDirective(const std::vector<std::string>& segments, std::size_t* index,
     if (name == "redirect") {
         return ReadNumber(argument, &plan->redirects) && plan->redirects >= 0;
     }
+    if (name == "wait") {
+        plan->awaitedFile = argument;
+        return argument != "." && argument != "..";
+    }
     if (!ReadNumber(argument, &number)) {
         return false;
     }

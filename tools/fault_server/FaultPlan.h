@@ -12,6 +12,7 @@
 //   length/<bytes>   announces <bytes> as the Content-Length whatever the body holds
 //   nolength         announces no length: the body ends when the connection closes
 //   pace/<rate>      sends at most <rate> bytes per second
+//   wait/<name>      holds the answer until a file <name> exists in the served folder
 //   redirect/<n>     answers 302 to the same path with n - 1 (the directive gone at 0)
 //   loop             answers 302 to the very same path
 // Example: /id/t1/drop/1048576/Vael_1.2.3.zip
@@ -34,6 +35,7 @@ struct FaultPlan {
     std::uint64_t chunkBytes = 0;  // 0: the body is not chunked
     bool halfHeader = false;
     std::uint64_t bytesPerSecond = 0;
+    std::string awaitedFile;
     int redirects = 0;
     bool loop = false;
     std::string fileName;

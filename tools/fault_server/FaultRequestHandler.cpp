@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 // A stalled answer holds its connection at most this long, so no thread waits forever.
 constexpr auto kLongestStall = std::chrono::seconds(30);
+// An answer waits this long at most for the file it waits for.
+constexpr auto kLongestWait = std::chrono::minutes(2);
 constexpr auto kPaceStep = std::chrono::milliseconds(50);
 constexpr std::size_t kChunk = 64 * 1024;
 
@@ -84,6 +86,14 @@ void HoldConnection(HTTPServerRequest& request) {
                         Poco::Net::Socket::SELECT_READ | Poco::Net::Socket::SELECT_ERROR)) {
             return;
         }
+    }
+}
+
+void WaitForFile(const std::filesystem::path& file) {
+    Clock::time_point until = Clock::now() + kLongestWait;
+    std::error_code error;
+    while (!std::filesystem::exists(file, error) && Clock::now() < until) {
+        std::this_thread::sleep_for(kPaceStep);
     }
 }
 
@@ -254,6 +264,9 @@ void FaultRequestHandler::handleRequest(HTTPServerRequest& request, HTTPServerRe
         } else if (plan->halfHeader) {
             SendHalfHeader(request, response);
         } else {
+            if (!plan->awaitedFile.empty()) {
+                WaitForFile(root / plan->awaitedFile);
+            }
             ServeFile(request, response, *plan, root / plan->fileName);
         }
     } catch (const Poco::IOException&) {

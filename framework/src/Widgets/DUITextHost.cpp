@@ -132,14 +132,9 @@ plat::BOOL DUITextHost::TxShowCaret(plat::BOOL show) {
     return 1;
 }
 
-// The input method shows its composition at the caret.
+// The engine places the input method at the caret itself, as it knows the caret's line.
 plat::BOOL DUITextHost::TxSetCaretPos(int x, int y) {
     m_ptCaret = {x, y};
-    if (plat::HIMC context = TxImmGetContext()) {
-        plat::COMPOSITIONFORM form{plat::CFS_POINT, {x, y}, {0, 0, 0, 0}};
-        plat::ImmSetCompositionWindow(context, &form);
-        TxImmReleaseContext(context);
-    }
     RECT client{};
     m_pRichEdit->GetClientRect(client);
     if (DUICaret* caret = m_pRichEdit->GetCaret()) {

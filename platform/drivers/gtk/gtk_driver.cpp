@@ -204,9 +204,9 @@ void GtkDriver::SetPointerGrab(HWND window) {
                   nullptr);
 }
 
-void GtkDriver::SetInputMethodPosition(HWND window, POINT point) {
+void GtkDriver::SetInputMethodArea(HWND window, const RECT& area) {
     if (GtkSurface* surface = Find(window)) {
-        surface->SetInputMethodPosition(point);
+        surface->SetInputMethodArea(area);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     void Present(const RECT& area, const PixelBuffer& pixels, BYTE constantAlpha);
     // Takes over the reference to `cursor`.
     void SetCursor(GdkCursor* cursor);
-    void SetInputMethodPosition(POINT point) { m_input->SetInputMethodPosition(point); }
+    void SetInputMethodArea(const RECT& area) { m_input->SetInputMethodArea(area); }
     // Runs `action` when the window draws its first picture, or at once when it has drawn one.
     // An action its owner has let go by then is skipped.
     void AfterFirstPicture(std::weak_ptr<std::function<void()>> action);

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "drivers/gtk/helper_programs.h"
 #include "drivers/gtk/web_channel.h"
+#include "shell/helper_programs.h"
 
 namespace plat::gtk {
 namespace {
@@ -328,7 +328,7 @@ bool RemoteWebView::StartHost() {
 }  // namespace
 
 std::unique_ptr<WebView> MakeRemoteWebView(GtkFixed* layer, WebViewClient& client) {
-    std::string program = FindHelperProgram(kWebHostProgram);
+    std::string program = shell::FindHelperProgram(kWebHostProgram);
     if (program.empty()) {
         std::fprintf(stderr, "web pages cannot be shown: %s is missing\n", kWebHostProgram);
         return nullptr;

@@ -127,8 +127,10 @@ SurfaceInput::~SurfaceInput() {
     g_object_unref(m_inputMethod);
 }
 
-void SurfaceInput::SetInputMethodPosition(POINT point) {
-    GdkRectangle where{point.x, point.y, 0, 0};
+// GTK takes the rectangle in the window's coordinates; the input method module turns it into
+// screen coordinates for the input method.
+void SurfaceInput::SetInputMethodArea(const RECT& area) {
+    GdkRectangle where{area.left, area.top, area.right - area.left, area.bottom - area.top};
     gtk_im_context_set_cursor_location(m_inputMethod, &where);
 }
 

@@ -19,8 +19,9 @@ public:
     SurfaceInput(const SurfaceInput&) = delete;
     SurfaceInput& operator=(const SurfaceInput&) = delete;
 
-    // Where the input method shows its composition, in the window's coordinates.
-    void SetInputMethodPosition(POINT point);
+    // The caret's rectangle in the window's coordinates: the input method shows its candidates
+    // beside it, below as a rule, and never over it.
+    void SetInputMethodArea(const RECT& area);
     // Turned off, the input method gives up what it composes and sees no keys until it is
     // turned on again.
     void EnableInputMethod(bool enabled);

@@ -129,10 +129,10 @@ void HeadlessDriver::SetPointerGrab(HWND window) {
     m_grab = window;
 }
 
-void HeadlessDriver::SetInputMethodPosition(HWND window, POINT point) {
+void HeadlessDriver::SetInputMethodArea(HWND window, const RECT& area) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (SurfaceRecord* surface = Find(window)) {
-        surface->state.inputMethodPosition = point;
+        surface->state.inputMethodArea = area;
     }
 }
 

@@ -29,7 +29,7 @@ public:
                         BYTE constantAlpha) override;
     void SetCursorShape(HWND window, const CursorShape* shape) override;
     void SetPointerGrab(HWND window) override;
-    void SetInputMethodPosition(HWND window, POINT point) override;
+    void SetInputMethodArea(HWND window, const RECT& area) override;
     void EnableInputMethod(HWND window, bool enabled) override;
     std::vector<MonitorDescription> Monitors() override;
     std::unique_ptr<WebView> CreateWebView(HWND host, WebViewClient& client) override;

@@ -65,8 +65,9 @@ public:
     virtual void SetCursorShape(HWND window, const CursorShape* shape) = 0;
     // All pointer events go to `window` until it is called with null.
     virtual void SetPointerGrab(HWND window) = 0;
-    // Where an input method shows its composition, in the window's client coordinates.
-    virtual void SetInputMethodPosition(HWND window, POINT point) = 0;
+    // The rectangle an input method keeps clear when it shows its own windows (the caret's,
+    // empty for a point), in the window's client coordinates; it shows them beside it.
+    virtual void SetInputMethodArea(HWND window, const RECT& area) = 0;
     // Whether the input method serves `window`'s keys; turned off, a composition going on is
     // given up and keys go on as plain keys.
     virtual void EnableInputMethod(HWND window, bool enabled) = 0;

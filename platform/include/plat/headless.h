@@ -72,7 +72,7 @@ struct SurfaceState {
     HWND owner;
     BYTE constantAlpha;
     std::uintptr_t cursorId;  // the system id of the cursor last set over it, 0 for a picture
-    POINT inputMethodPosition;
+    RECT inputMethodArea;     // what the input method keeps clear, in window coordinates
     bool inputMethodEnabled;
 };
 std::optional<SurfaceState> Surface(HWND window);

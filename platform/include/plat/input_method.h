@@ -10,11 +10,20 @@ using HIMC = struct HIMC__*;
 
 constexpr DWORD CFS_POINT = 0x0002;
 constexpr DWORD CFS_FORCE_POSITION = 0x0020;
+constexpr DWORD CFS_CANDIDATEPOS = 0x0040;
+constexpr DWORD CFS_EXCLUDE = 0x0080;
 
 struct COMPOSITIONFORM {
     DWORD dwStyle;
     POINT ptCurrentPos;  // client coordinates of the window
     RECT rcArea;
+};
+
+struct CANDIDATEFORM {
+    DWORD dwIndex;
+    DWORD dwStyle;
+    POINT ptCurrentPos;  // client coordinates of the window
+    RECT rcArea;         // likewise
 };
 
 // WM_IME_COMPOSITION's second parameter, and the index of ImmGetCompositionStringW.
@@ -33,6 +42,10 @@ BOOL ImmReleaseContext(HWND window, HIMC context);
 HIMC ImmAssociateContext(HWND window, HIMC context);
 // CFS_POINT or CFS_FORCE_POSITION: the composition shows at `ptCurrentPos`.
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);
+// Where the input method's candidates go. CFS_EXCLUDE: beside `rcArea` (the caret's
+// rectangle), never over it; CFS_CANDIDATEPOS: at `ptCurrentPos`. The last placement asked
+// for, by this or by ImmSetCompositionWindow, is the one the input method follows.
+BOOL ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form);
 // GCS_COMPSTR: the text being composed; GCS_RESULTSTR: the text just committed; both copied
 // into `buffer` without a terminator, answering the bytes copied (with a null buffer or size
 // 0, the bytes needed). GCS_CURSORPOS answers the caret's place within the composition.

@@ -1,6 +1,10 @@
-// The registry below HKEY_LOCAL_MACHINE, kept in a file of the prefix. Keys are paths
-// compared without regard to case; values keep their type and bytes. String data of the wide
-// functions is wchar_t text whose sizes count UTF-16 bytes, as on Windows.
+// The registry below HKEY_LOCAL_MACHINE: Wine's registry of the prefix when Wine is installed,
+// reached through Wine in the view a 32-bit Windows program sees, so that Windows programs in
+// the prefix read what is written here; else a file in the prefix, whose keys go into Wine's
+// registry once Wine is there. Keys are paths compared without regard to case; values keep
+// their type and bytes, except that a string value read back from Wine ends at its first zero
+// character. String data of the wide functions is wchar_t text whose sizes count UTF-16 bytes,
+// as on Windows. A Wine that does not answer within seconds fails the call.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,8 @@ constexpr LSTATUS ERROR_MORE_DATA = 234;
 constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
 constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
 constexpr LSTATUS ERROR_WRITE_FAULT = 29;
+constexpr LSTATUS ERROR_NOT_READY = 21;
+constexpr LSTATUS ERROR_TIMEOUT = 1460;
 
 // Opens an existing key; ERROR_FILE_NOT_FOUND (2) when it is not there.
 LSTATUS RegOpenKeyExW(HKEY key, const wchar_t* subKey, DWORD options, DWORD access, HKEY* result);

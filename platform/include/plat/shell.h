@@ -18,8 +18,10 @@ BOOL SHGetSpecialFolderPathW(HWND owner, wchar_t* path, int csidl, BOOL create);
 
 // A shell link to a program. Saved under a name ending in ".lnk" it becomes a freedesktop
 // launcher with the same stem and ".desktop": a Windows program (a file starting with "MZ", or
-// named "*.exe" while it does not exist yet) runs through `wine` in the prefix, anything else
-// runs directly; the working folder is honoured. An existing launcher is replaced atomically.
+// named "*.exe" while it does not exist yet) runs with Wine in the prefix through the game
+// starter, which first moves registry values written while Wine was missing into Wine's
+// registry; anything else runs directly. The working folder is honoured. An existing launcher
+// is replaced atomically.
 class ShellLink {
 public:
     void SetPath(const wchar_t* target) { this->target = target; }
@@ -38,10 +40,11 @@ bool IsWebOrMailAddress(const std::string& address);
 
 // Starts `file` (a Windows path, or an address) with `parameters` in `directory` and returns at
 // once. Answers a value above 32 on success, as Windows does, else an error code (2: the file
-// does not exist; 31: nothing can run it). The verbs "open", "runas" and the empty verb all
-// start the file. Web and mail addresses open through `xdg-open`; an address of any other
-// scheme opens nothing. "iexplore.exe" is the system browser, and takes only a web or mail
-// address as its parameter.
+// does not exist; 5: it could not be started; 31: nothing can run it, as a Windows program
+// without Wine). Windows programs start as the launchers of shell links start them. The verbs
+// "open", "runas" and the empty verb all start the file. Web and mail addresses open through
+// `xdg-open`; an address of any other scheme opens nothing. "iexplore.exe" is the system
+// browser, and takes only a web or mail address as its parameter.
 HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
                         const char* directory, int show);
 HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file,

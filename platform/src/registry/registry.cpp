@@ -4,10 +4,12 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "plat/files.h"
 #include "plat/text.h"
-#include "registry_store.h"
+#include "registry_hive.h"
+#include "shell/wine.h"
 
 namespace plat {
 namespace {
@@ -26,6 +28,12 @@ OpenKeys& Keys() {
 
 bool IsRoot(HKEY key) {
     return key == HKEY_LOCAL_MACHINE;
+}
+
+// Wine's registry when Wine is there: what its programs read. Else the store, which Wine's
+// registry takes over once Wine is there.
+registry::Hive& CurrentHive() {
+    return wine::Program() ? registry::WineHive() : registry::StoreHive();
 }
 
 // The full key path of `subKey` below `key`, with single backslashes; nothing for an unknown
@@ -81,76 +89,37 @@ std::wstring StringFromBytes(const std::vector<unsigned char>& bytes) {
     return Utf16ToWide(utf16);
 }
 
-// What opening or creating a key starts from: its full path and the store as it is now.
-struct KeyRequest {
-    std::string name;
-    registry::Store store;
-};
+bool IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
-// Called with the lock held.
-LSTATUS Prepare(HKEY key, const wchar_t* subKey, HKEY* result, KeyRequest& request) {
-    auto name = FullName(key, subKey);
+// Opens the key, first making it when `create` holds. Called with the lock held.
+LSTATUS Open(HKEY key, const wchar_t* subKey, HKEY* result, bool create) {
+    std::optional<std::string> name = FullName(key, subKey);
     if (!name || !result) {
         return ERROR_INVALID_HANDLE;
     }
-    auto store = registry::Load();
-    if (!store) {
-        return ERROR_ACCESS_DENIED;
+    if (!name->empty()) {
+        registry::Hive& hive = CurrentHive();
+        LSTATUS status = create ? hive.CreateKey(*name) : hive.OpenKey(*name);
+        if (status != ERROR_SUCCESS) {
+            return status;
+        }
     }
-    request.name = *name;
-    request.store = std::move(*store);
+    *result = NewHandle(*name);
     return ERROR_SUCCESS;
-}
-
-// A handle to the requested key, under the spelling the store keeps (the root has no name).
-HKEY OpenHandle(const KeyRequest& request) {
-    return NewHandle(request.name.empty() ? request.name : request.store.at(request.name).name);
-}
-
-bool IsStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
 }  // namespace
 
 LSTATUS RegOpenKeyExW(HKEY key, const wchar_t* subKey, DWORD, DWORD, HKEY* result) {
     std::lock_guard<std::mutex> guard(Keys().lock);
-    KeyRequest request;
-    if (LSTATUS status = Prepare(key, subKey, result, request); status != ERROR_SUCCESS) {
-        return status;
-    }
-    if (!request.name.empty() && !request.store.contains(request.name)) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    *result = OpenHandle(request);
-    return ERROR_SUCCESS;
+    return Open(key, subKey, result, false);
 }
 
 LSTATUS RegCreateKeyW(HKEY key, const wchar_t* subKey, HKEY* result) {
     std::lock_guard<std::mutex> guard(Keys().lock);
-    KeyRequest request;
-    if (LSTATUS status = Prepare(key, subKey, result, request); status != ERROR_SUCCESS) {
-        return status;
-    }
-    const std::string& name = request.name;
-    registry::Store& store = request.store;
-    if (!name.empty() && !store.contains(name)) {
-        // Every missing parent becomes a key of its own, as on Windows.
-        for (std::size_t end = name.find('\\');; end = name.find('\\', end + 1)) {
-            std::string level = name.substr(0, end);
-            if (!store.contains(level)) {
-                store[level].name = level;
-            }
-            if (end == std::string::npos) {
-                break;
-            }
-        }
-        if (!registry::Save(store)) {
-            return ERROR_ACCESS_DENIED;
-        }
-    }
-    *result = OpenHandle(request);
-    return ERROR_SUCCESS;
+    return Open(key, subKey, result, true);
 }
 
 LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD, DWORD type, const BYTE* data,
@@ -163,17 +132,9 @@ LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD, DWORD type, const B
     if (!data && size) {
         return ERROR_INVALID_PARAMETER;
     }
-    auto store = registry::Load();
-    if (!store) {
-        return ERROR_ACCESS_DENIED;
-    }
-    registry::Key& stored = (*store)[*keyName];
-    stored.name = stored.name.empty() ? *keyName : stored.name;
-    registry::Value& value = stored.values[name ? WideToUtf8(name) : ""];
-    value.type = type;
-    value.bytes = IsStringType(type) ? StringBytes(data, size)
-                                     : std::vector<unsigned char>(data, data + size);
-    return registry::Save(*store) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    registry::Value value{type, IsStringType(type) ? StringBytes(data, size)
+                                                   : std::vector<unsigned char>(data, data + size)};
+    return CurrentHive().SetValue(*keyName, name ? WideToUtf8(name) : "", value);
 }
 
 LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD*, DWORD* type, BYTE* data,
@@ -183,16 +144,11 @@ LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD*, DWORD* type, BYT
     if (!keyName) {
         return ERROR_INVALID_HANDLE;
     }
-    auto store = registry::Load();
-    if (!store || !store->contains(*keyName)) {
-        return ERROR_FILE_NOT_FOUND;
+    registry::Value value;
+    if (LSTATUS status = CurrentHive().QueryValue(*keyName, name ? WideToUtf8(name) : "", value);
+        status != ERROR_SUCCESS) {
+        return status;
     }
-    const auto& values = store->at(*keyName).values;
-    auto it = values.find(name ? WideToUtf8(name) : "");
-    if (it == values.end()) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    const registry::Value& value = it->second;
     if (type) {
         *type = value.type;
     }

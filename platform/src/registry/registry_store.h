@@ -1,6 +1,7 @@
-// The file behind the registry: REGEDIT4 text in the prefix, every value as "hex(type):" bytes
-// so that type and bytes survive unchanged. Each change rewrites the file through a new file
-// and a rename, so a crash leaves either the old or the new store.
+// The registry's keys in memory, and the store: the file in the prefix that keeps them while
+// Wine is not there. The file is REGEDIT4 text, every value as "hex(type):" bytes so that type
+// and bytes survive unchanged. Each change rewrites the file through a new file and a rename, so
+// a crash leaves either the old or the new store.
 #pragma once
 
 #include <filesystem>

@@ -1,9 +1,5 @@
-// Starting programs and opening addresses: posix_spawn in the working folder, never waiting;
-// a thread of its own collects each child when it ends.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Starting programs and opening addresses in the working folder, never waiting; Windows
+// programs need Wine.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -11,15 +7,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "plat/drive_map.h"
 #include "plat/shell.h"
 #include "plat/text.h"
 #include "windows_program.h"
-
-extern char** environ;
+#include "wine.h"
 
 namespace plat {
 namespace {
@@ -28,6 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr std::intptr_t kStarted = 42;
 constexpr std::intptr_t SE_ERR_FNF = 2;
+constexpr std::intptr_t SE_ERR_ACCESSDENIED = 5;
 constexpr std::intptr_t SE_ERR_NOASSOC = 31;
 
 HINSTANCE Answer(std::intptr_t code) {
@@ -82,57 +78,14 @@ std::vector<std::string> SplitParameters(const std::string& parameters) {
     return arguments;
 }
 
-// The process's environment, with WINEPREFIX naming the prefix when it is not set, so that
-// `wine` runs programs in the prefix the drive map uses.
-std::vector<std::string> ChildEnvironment() {
-    std::vector<std::string> environment;
-    bool hasPrefix = false;
-    for (char** variable = environ; *variable; ++variable) {
-        environment.emplace_back(*variable);
-        hasPrefix = hasPrefix || environment.back().starts_with("WINEPREFIX=");
-    }
-    if (!hasPrefix) {
-        environment.push_back("WINEPREFIX=" + PrefixFolder().string());
-    }
-    return environment;
-}
-
-// Starts `command` in `folder` (host path, may be empty); false when it could not start.
+// Starts `command` in `folder` (host path, may be empty), in the environment Windows programs
+// run in; false when it could not start.
 bool Spawn(const std::vector<std::string>& command, const std::string& folder) {
-    std::string program = command.front().find('/') == std::string::npos
-                              ? shell::FindOnPath(command.front())
-                              : command.front();
-    if (program.empty()) {
-        return false;
-    }
-    std::vector<char*> argv;
-    for (const std::string& argument : command) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!folder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    }
-    std::vector<std::string> environment = ChildEnvironment();
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        return false;
-    }
-    std::thread([child] {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }).detach();
-    return true;
+    shell::ChildCommand child;
+    child.arguments = command;
+    child.folder = folder;
+    child.environment = wine::Environment();
+    return shell::StartDetached(child);
 }
 
 HINSTANCE OpenAddress(const std::string& address) {
@@ -153,9 +106,12 @@ HINSTANCE StartProgram(const std::string& file, const std::string& parameters,
     if (!fs::is_regular_file(host, error)) {
         return Answer(SE_ERR_FNF);
     }
+    if (shell::IsWindowsProgram(host) && !wine::Program()) {
+        return Answer(SE_ERR_NOASSOC);
+    }
     std::vector<std::string> command = shell::ProgramCommand(host, SplitParameters(parameters));
     std::string folder = directory.empty() ? "" : HostPathFromWindowsUtf8(directory).string();
-    return Answer(Spawn(command, folder) ? kStarted : SE_ERR_NOASSOC);
+    return Answer(Spawn(command, folder) ? kStarted : SE_ERR_ACCESSDENIED);
 }
 
 // Every text here is UTF-8.

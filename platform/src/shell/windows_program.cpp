@@ -5,7 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "helper_programs.h"
+#include "wine.h"
+
 namespace plat::shell {
+namespace {
+
+// The game starter among the helper programs.
+constexpr const char* kGameStarter = "vael-start-game";
+
+}  // namespace
 
 bool IsWindowsProgram(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -44,7 +53,8 @@ std::vector<std::string> ProgramCommand(const std::filesystem::path& file,
                                         const std::vector<std::string>& arguments) {
     std::vector<std::string> command;
     if (IsWindowsProgram(file)) {
-        command.push_back("wine");
+        std::string starter = FindHelperProgram(kGameStarter);
+        command.push_back(starter.empty() ? wine::Program().value_or("wine") : starter);
     }
     command.push_back(file.string());
     command.insert(command.end(), arguments.begin(), arguments.end());

@@ -1,5 +1,6 @@
 // Input-method composition: the text being composed shows underlined at the caret and is not
 // part of the text; what the input method commits is inserted once, like typing.
+#include <algorithm>
 #include <vector>
 
 #include "plat/input_method.h"
@@ -22,7 +23,9 @@ std::wstring CompositionString(HIMC context, DWORD which) {
 }  // namespace
 
 void TextServices::OnCompositionStart() {
-    PlaceCompositionWindow();
+    if (m_focused) {
+        PlaceCompositionWindow(CaretRectInClient());
+    }
 }
 
 void TextServices::OnComposition(LPARAM changes) {
@@ -48,7 +51,6 @@ void TextServices::OnComposition(LPARAM changes) {
         ShowComposition(text, cursor);
     }
     m_host->TxImmReleaseContext(context);
-    PlaceCompositionWindow();
 }
 
 void TextServices::OnCompositionEnd() {
@@ -73,18 +75,24 @@ void TextServices::ShowComposition(const std::wstring& text, LONG cursor) {
     ShownTextChanged();
 }
 
-// The input method's own window (candidates) shows at the caret.
-void TextServices::PlaceCompositionWindow() {
-    if (!m_focused) {
-        return;
-    }
+// The composition starts at the caret; the input method's own window (candidates) shows beside
+// the caret's whole rectangle, so that it covers neither the caret nor its line; a single line
+// is the whole field, which it leaves clear then.
+void TextServices::PlaceCompositionWindow(const RECT& caret) {
     HIMC context = m_host->TxImmGetContext();
     if (!context) {
         return;
     }
-    RECT caret = CaretRectInClient();
-    COMPOSITIONFORM form{CFS_POINT, {caret.left, caret.top}, {0, 0, 0, 0}};
-    ImmSetCompositionWindow(context, &form);
+    RECT area = caret;
+    if (!IsMultiLine()) {
+        RECT client = ClientRect();
+        area.top = std::min(area.top, client.top);
+        area.bottom = std::max(area.bottom, client.bottom);
+    }
+    COMPOSITIONFORM composition{CFS_POINT, {caret.left, caret.top}, {0, 0, 0, 0}};
+    ImmSetCompositionWindow(context, &composition);
+    CANDIDATEFORM candidates{0, CFS_EXCLUDE, {area.left, area.bottom}, area};
+    ImmSetCandidateWindow(context, &candidates);
     m_host->TxImmReleaseContext(context);
 }
 

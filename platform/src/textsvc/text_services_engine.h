@@ -161,7 +161,7 @@ private:
     void OnComposition(LPARAM changes);
     void OnCompositionEnd();
     void ShowComposition(const std::wstring& text, LONG cursor);
-    void PlaceCompositionWindow();
+    void PlaceCompositionWindow(const RECT& caret);
 
     // Dropping dragged text (text_drop.cpp).
     DWORD DropEffect(DWORD keys, DWORD allowed) const;

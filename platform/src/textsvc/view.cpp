@@ -275,7 +275,7 @@ void TextServices::UpdateBar(int bar, bool allowed, LONG content, LONG page, LON
     }
 }
 
-// The caret shows while focused, with no selection, inside the view.
+// The caret shows while focused, with no selection, inside the view; the input method follows it.
 void TextServices::UpdateCaret() {
     if (!m_focused) {
         return;
@@ -288,6 +288,7 @@ void TextServices::UpdateCaret() {
         m_caretShown = false;
     }
     m_host->TxSetCaretPos(caret.left, caret.top);
+    PlaceCompositionWindow(caret);
     RECT view = ViewRect(ClientRect());
     bool inView = caret.right > view.left && caret.left <= view.right && caret.bottom > view.top &&
                   caret.top < view.bottom;
@@ -304,7 +305,6 @@ void TextServices::OnFocus(bool focused) {
     if (focused) {
         m_caretHeight = 0;
         UpdateCaret();
-        PlaceCompositionWindow();
     } else {
         m_composition = {};
         InvalidateLayout();

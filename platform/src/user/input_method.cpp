@@ -79,6 +79,29 @@ void RecordComposition(HWND window, const InputEvent& event) {
     }
 }
 
+namespace {
+
+// `area` in the context window's client coordinates goes to the driver in its surface's.
+BOOL PlaceInputMethod(HIMC context, const RECT& area) {
+    auto window = reinterpret_cast<HWND>(context);
+    Guard lock(WindowSystemLock());
+    WindowRecord* record = FindWindowRecord(window);
+    if (!record) {
+        return FALSE;
+    }
+    HWND surface = TopLevelOf(window);
+    POINT origin = ScreenOrigin(*record);
+    POINT surfaceOrigin = ScreenOrigin(*FindWindowRecord(surface));
+    lock.unlock();
+    LONG dx = origin.x - surfaceOrigin.x;
+    LONG dy = origin.y - surfaceOrigin.y;
+    CurrentDriver().SetInputMethodArea(
+        surface, {area.left + dx, area.top + dy, area.right + dx, area.bottom + dy});
+    return TRUE;
+}
+
+}  // namespace
+
 }  // namespace plat::user
 
 namespace plat {
@@ -112,23 +135,20 @@ HIMC ImmAssociateContext(HWND window, HIMC context) {
 }
 
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form) {
-    auto window = reinterpret_cast<HWND>(context);
     if (!form || !(form->dwStyle & (CFS_POINT | CFS_FORCE_POSITION))) {
         return FALSE;
     }
-    user::Guard lock(user::WindowSystemLock());
-    user::WindowRecord* record = user::FindWindowRecord(window);
-    if (!record) {
+    const POINT& at = form->ptCurrentPos;
+    return user::PlaceInputMethod(context, {at.x, at.y, at.x, at.y});
+}
+
+BOOL ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form) {
+    if (!form || !(form->dwStyle & (CFS_EXCLUDE | CFS_CANDIDATEPOS))) {
         return FALSE;
     }
-    HWND surface = user::TopLevelOf(window);
-    POINT origin = user::ScreenOrigin(*record);
-    POINT surfaceOrigin = user::ScreenOrigin(*user::FindWindowRecord(surface));
-    lock.unlock();
-    POINT point{form->ptCurrentPos.x + origin.x - surfaceOrigin.x,
-                form->ptCurrentPos.y + origin.y - surfaceOrigin.y};
-    CurrentDriver().SetInputMethodPosition(surface, point);
-    return TRUE;
+    const POINT& at = form->ptCurrentPos;
+    return user::PlaceInputMethod(
+        context, form->dwStyle & CFS_EXCLUDE ? form->rcArea : RECT{at.x, at.y, at.x, at.y});
 }
 
 LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD bufferBytes) {

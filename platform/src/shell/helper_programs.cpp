@@ -1,4 +1,4 @@
-#include "drivers/gtk/helper_programs.h"
+#include "helper_programs.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace plat::gtk {
+namespace plat::shell {
 
 std::string FindHelperProgram(const char* name) {
     void* program = dlopen(nullptr, RTLD_NOW);
@@ -30,4 +30,4 @@ std::string FindHelperProgram(const char* name) {
     return {};
 }
 
-}  // namespace plat::gtk
+}  // namespace plat::shell
