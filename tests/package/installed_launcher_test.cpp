@@ -1,7 +1,8 @@
 // The launcher installed from its Debian package: /usr/bin/vael-downloader starts on an X server
 // of the test's own and shows its skinned window, and through the page host installed with it
-// the news page the package was built to show; its desktop entry and software-centre entry
-// are valid and its icon is in the icon theme.
+// the news page the package was built to show; the game starter runs from its place beside the
+// page host; its desktop entry and software-centre entry are valid and its icon is in the icon
+// theme.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -224,6 +225,14 @@ TEST(InstalledLauncher, DesktopEntryAndSoftwareCentreEntryAreValid) {
               0);
     EXPECT_TRUE(fs::exists("/usr/share/icons/hicolor/scalable/apps/vael-downloader.svg"))
         << "the entry's icon is in the icon theme";
+}
+
+// Without a program to start, the starter says how it is used and ends with 2: it is there, and
+// so are the libraries it needs.
+TEST(InstalledLauncher, TheGameStarterRunsBesideThePageHost) {
+    int status = Shell("/usr/libexec/vael-downloader/vael-start-game 2>/dev/null");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 }  // namespace
